@@ -238,9 +238,21 @@ class CompilerWindow {
   double Zufzahl(double min, double max);
   // The working lists of the last run.
   RandomComposition composition;
-  // ---- end of random-composition generator ----------------------------------------------------
 
  private:
+  // The steps of Zufallsliste_Click after the panel, on `composition`: the time points; the
+  // loudness of each point; the pitches or formants (into `out`), each held for `repeat` points;
+  // the list ended before the first point with a value too wide for its column; the listing
+  // appended to Testliste; the file written, with a formant row when `formantRepeat` is 1 or more.
+  void DrawTimePoints();
+  void DrawLoudness();
+  void DrawNotes(double quant, double lowest, double highest, double maxInterval, int repeat,
+                 long tryLimit, std::vector<double>& out);
+  void CutBeforeTooWideValue();
+  void ListRandomComposition();
+  void WriteRandomList(int formantRepeat);
+  // ---- end of random-composition generator ----------------------------------------------------
+
   void CreateControls();
   // The random panel's tool tips and the handlers of its boxes, buttons and picture.
   void WireRandomPanel();

@@ -110,6 +110,9 @@ void SetFrequency(double& hz, double note) {
   if (std::isfinite(tenths)) hz = tenths;
 }
 
+// The position of point i in the working lists.
+size_t At(int i) { return static_cast<size_t>(i); }
+
 // One row of the list: the keyword in columns 1 to 4, value i from column 9 i - 4.
 std::string Row(const char* keyword, const std::vector<double>& values, int n) {
   common::PrintedLine line;
@@ -145,8 +148,7 @@ double CompilerWindow::Zufzahl(double min, double max) {
 
 void CompilerWindow::Zufallsliste_Click() {
   CompilerState& s = state;
-  RandomComposition& c = composition;
-  c.Clear();
+  composition.Clear();
 
   // 1-5: no trap here.
   HideSettingsPanel();
@@ -173,161 +175,185 @@ void CompilerWindow::Zufallsliste_Click() {
     files.OpenOutputReplacing(kRandomListFile, s.RandomListPath, platform::Encoding::Utf8OrCp1252);
   });
 
-  // 8: time points, drawn until the whole seconds of the total duration are reached. The draw
-  // also ends where the compiling build takes no more points, and where no candidate can pass
-  // any more (the tries would all be rejected).
-  {
-    const double F = s.TimeQuantSteps;
-    const int limit = RandomPointLimit(s.Build);
-    const double largest = Zufzahl2Of(0, s.TotalDuration, 3, kLargestDraw);
-    const double end = WholePart(s.TotalDuration);
-    c.T[1] = 0;
-    int i = 2;
-    double last = 0;  // T(i - 1); ended and acceptable tell what the draw can still do after it
-    bool ended = end == WholePart(last);
-    bool acceptable = CanAcceptAfter(last, s.MinGap, s.MaxGap, largest);
-    for (long tries = 0; tries != kTimeTries; ++tries) {
-      if (ended) break;
-      if (i > limit) {
-        c.endedAtLimit = true;
-        break;
-      }
-      if (!acceptable) break;
-      // The candidate Zufzahl2(0, TotalDuration, 3) draws. Most fall far outside the window; one
-      // farther from it than its rounding to thousandths could move it is rejected unrounded.
-      services.random.Reseed();
-      const double x = UnroundedOf(0, s.TotalDuration, services.random.Next());
-      if (x < std::max(last, last + s.MinGap) - kRejectMargin ||
-          x > last + s.MaxGap + kRejectMargin)
-        continue;
-      const double t = common::RoundToStep(x, 1000);
-      if (t > last && t <= last + s.MaxGap && t >= last + s.MinGap) {
-        const double time = OnTheStep(t, F);
-        if (!FitsColumn(time)) {
-          c.tooWideTime = time;
-          break;
-        }
-        c.T[static_cast<size_t>(i)] = time;
-        c.G[static_cast<size_t>(i)] = OnTheStep(t - last, F);
-        last = c.T[static_cast<size_t>(i)];
-        ended = end == WholePart(last);
-        acceptable = CanAcceptAfter(last, s.MinGap, s.MaxGap, largest);
-        ++i;
-      }
-    }
-    c.n = i - 1;
-  }
-  int n = c.n;
-  const auto at = [](int index) { return static_cast<size_t>(index); };
-
-  // 9: loudness, evenly on the cube-root scale; silent at both ends.
-  {
-    double lo = 0, hi = 0;
-    Step([&] { lo = WholePart(kLoudnessScale * Power(s.MinLoudness, 1.0 / 3)); });
-    Step([&] { hi = WholePart(kLoudnessScale * Power(s.MaxLoudness, 1.0 / 3)); });
-    for (int i = 1; i <= n; ++i) {
-      const double v = Zufzahl2(lo, hi, 0);
-      Step([&] { c.L[at(i)] = WholePart(Power(v / kLoudnessScale, 3)); });
-    }
-    c.L[at(1)] = 0;
-    c.L[at(n)] = 0;
-  }
-
-  // 10-11: pitches, then formants, each held for its repeat count and moving by at most the
-  // largest interval (on whole notes) from one accepted value to the next.
-  const auto drawNotes = [&](double quant, double lowest, double highest, double maxInterval,
-                             int repeat, long tryLimit, std::vector<double>& out) {
-    const double Q = quant / 2;
-    double f = 0;
-    int i = 1;
-    long tries = 0;
-    do {
-      if (tries == tryLimit) break;
-      const double m = Zufzahl2(lowest, highest - 1, 4);
-      const double m0 = WholePart(m + 0.5);
-      // A quantisation of 0 would divide by zero: the note is then taken as drawn.
-      const double q = Q == 0 ? m : WholePart(m * Q + 0.5) / Q;
-      SetFrequency(f, q);
-      const double d = i == 1 ? 0 : std::fabs(WholePart(c.N[at(i - 1)]) - m0);
-      if (d <= maxInterval) {
-        // Repeats past n are never used.
-        for (int k = 0; k < repeat && i + k <= n; ++k) {
-          c.N[at(i + k)] = m0;
-          out[at(i + k)] = f;
-        }
-        i += repeat;
-      }
-      ++tries;
-    } while (i <= n);
-  };
+  DrawTimePoints();  // 8
+  DrawLoudness();    // 9
+  // 10-11: pitches, then formants.
   Step([&] {
-    drawNotes(s.PitchQuant, s.LowestNote, s.HighestNote, s.MaxInterval, RepeatCount(s.PitchRepeat),
-              kPitchTries, c.P);
+    DrawNotes(s.PitchQuant, s.LowestNote, s.HighestNote, s.MaxInterval, RepeatCount(s.PitchRepeat),
+              kPitchTries, composition.P);
   });
   const int formantRepeat = RepeatCount(s.FormantRepeat);
   Step([&] {
-    drawNotes(s.FormantQuant, s.LowestFormant, s.HighestFormant, s.MaxFormantInterval,
-              formantRepeat, kFormantTries, c.K);
+    DrawNotes(s.FormantQuant, s.LowestFormant, s.HighestFormant, s.MaxFormantInterval,
+              formantRepeat, kFormantTries, composition.K);
   });
+  CutBeforeTooWideValue();
+  ListRandomComposition();         // 12
+  WriteRandomList(formantRepeat);  // 13-14
+}
 
-  // A loudness, pitch or formant frequency too wide for its column would break its row, and the
-  // parser would read other values behind it: the list ends before the first point holding one,
-  // silent at its new end as at any other.
+// Time points, drawn until the whole seconds of the total duration are reached. The draw also
+// ends where the compiling build takes no more points, and where no candidate can pass any more
+// (the tries would all be rejected).
+void CompilerWindow::DrawTimePoints() {
+  const CompilerState& s = state;
+  RandomComposition& c = composition;
+  const double F = s.TimeQuantSteps;
+  const int limit = RandomPointLimit(s.Build);
+  const double largest = Zufzahl2Of(0, s.TotalDuration, 3, kLargestDraw);
+  const double end = WholePart(s.TotalDuration);
+  c.T[1] = 0;
+  int i = 2;
+  double last = 0;  // T(i - 1); ended and acceptable tell what the draw can still do after it
+  bool ended = end == WholePart(last);
+  bool acceptable = CanAcceptAfter(last, s.MinGap, s.MaxGap, largest);
+  for (long tries = 0; tries != kTimeTries; ++tries) {
+    if (ended) break;
+    if (i > limit) {
+      c.endedAtLimit = true;
+      break;
+    }
+    if (!acceptable) break;
+    // The candidate Zufzahl2(0, TotalDuration, 3) draws. Most fall far outside the window; one
+    // farther from it than its rounding to thousandths could move it is rejected unrounded.
+    services.random.Reseed();
+    const double x = UnroundedOf(0, s.TotalDuration, services.random.Next());
+    if (x < std::max(last, last + s.MinGap) - kRejectMargin ||
+        x > last + s.MaxGap + kRejectMargin)
+      continue;
+    const double t = common::RoundToStep(x, 1000);
+    if (t > last && t <= last + s.MaxGap && t >= last + s.MinGap) {
+      const double time = OnTheStep(t, F);
+      if (!FitsColumn(time)) {
+        c.tooWideTime = time;
+        break;
+      }
+      c.T[At(i)] = time;
+      c.G[At(i)] = OnTheStep(t - last, F);
+      last = c.T[At(i)];
+      ended = end == WholePart(last);
+      acceptable = CanAcceptAfter(last, s.MinGap, s.MaxGap, largest);
+      ++i;
+    }
+  }
+  c.n = i - 1;
+}
+
+// Loudness, evenly on the cube-root scale; silent at both ends.
+void CompilerWindow::DrawLoudness() {
+  const CompilerState& s = state;
+  RandomComposition& c = composition;
+  const int n = c.n;
+  double lo = 0, hi = 0;
+  Step([&] { lo = WholePart(kLoudnessScale * Power(s.MinLoudness, 1.0 / 3)); });
+  Step([&] { hi = WholePart(kLoudnessScale * Power(s.MaxLoudness, 1.0 / 3)); });
   for (int i = 1; i <= n; ++i) {
+    const double v = Zufzahl2(lo, hi, 0);
+    Step([&] { c.L[At(i)] = WholePart(Power(v / kLoudnessScale, 3)); });
+  }
+  c.L[At(1)] = 0;
+  c.L[At(n)] = 0;
+}
+
+// Pitches or formants, each held for its repeat count and moving by at most the largest interval
+// (on whole notes) from one accepted value to the next.
+void CompilerWindow::DrawNotes(double quant, double lowest, double highest, double maxInterval,
+                               int repeat, long tryLimit, std::vector<double>& out) {
+  RandomComposition& c = composition;
+  const int n = c.n;
+  const double Q = quant / 2;
+  double f = 0;
+  int i = 1;
+  long tries = 0;
+  do {
+    if (tries == tryLimit) break;
+    const double m = Zufzahl2(lowest, highest - 1, 4);
+    const double m0 = WholePart(m + 0.5);
+    // A quantisation of 0 would divide by zero: the note is then taken as drawn.
+    const double q = Q == 0 ? m : WholePart(m * Q + 0.5) / Q;
+    SetFrequency(f, q);
+    const double d = i == 1 ? 0 : std::fabs(WholePart(c.N[At(i - 1)]) - m0);
+    if (d <= maxInterval) {
+      // Repeats past n are never used.
+      for (int k = 0; k < repeat && i + k <= n; ++k) {
+        c.N[At(i + k)] = m0;
+        out[At(i + k)] = f;
+      }
+      i += repeat;
+    }
+    ++tries;
+  } while (i <= n);
+}
+
+// A loudness, pitch or formant frequency too wide for its column would break its row, and the
+// parser would read other values behind it: the list ends before the first point holding one,
+// silent at its new end as at any other.
+void CompilerWindow::CutBeforeTooWideValue() {
+  RandomComposition& c = composition;
+  for (int i = 1; i <= c.n; ++i) {
     const std::pair<const char*, double> values[] = {
-        {"die Lautstärke ", c.L[at(i)]}, {"die Tonhöhe ", c.P[at(i)]},
-        {"die Formantfrequenz ", c.K[at(i)]}};
+        {"die Lautstärke ", c.L[At(i)]}, {"die Tonhöhe ", c.P[At(i)]},
+        {"die Formantfrequenz ", c.K[At(i)]}};
     for (const auto& [name, value] : values)
       if (c.tooWideValue.empty() && !FitsColumn(value))
         c.tooWideValue = name + DoubleText(value);
     if (!c.tooWideValue.empty()) {
-      c.n = n = i - 1;
-      if (n >= 1) c.L[at(n)] = 0;
+      c.n = i - 1;
+      if (c.n >= 1) c.L[At(c.n)] = 0;
       break;
     }
   }
+}
 
-  // 12: the listing, appended.
-  {
-    Testliste.AddItem("Datum: " + services.clock.DateText() + " - Uhrzeit: " +
-                      services.clock.TimeText());
-    Testliste.AddItem(DoubleText(n) + " Breakpoints hat der Computer berechnet:");
-    if (c.endedAtLimit)
-      Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) +
-                        " Zeitpunkten: mehr kann " + s.Build.Name + " nicht umwandeln.");
-    if (c.tooWideTime != 0)
-      Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) +
-                        " Zeitpunkten: der nächste Zeitpunkt " + DoubleText(c.tooWideTime) +
-                        " passt nicht in seine Spalte der Tonverlaufsliste.");
-    if (!c.tooWideValue.empty())
-      Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) + " Zeitpunkten: " +
-                        c.tooWideValue +
-                        " des nächsten Zeitpunkts passt nicht in ihre Spalte der "
-                        "Tonverlaufsliste.");
+// The listing, appended to Testliste.
+void CompilerWindow::ListRandomComposition() {
+  const CompilerState& s = state;
+  const RandomComposition& c = composition;
+  const int n = c.n;
+  Testliste.AddItem("Datum: " + services.clock.DateText() + " - Uhrzeit: " +
+                    services.clock.TimeText());
+  Testliste.AddItem(DoubleText(n) + " Breakpoints hat der Computer berechnet:");
+  if (c.endedAtLimit)
+    Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) + " Zeitpunkten: mehr kann " +
+                      s.Build.Name + " nicht umwandeln.");
+  if (c.tooWideTime != 0)
+    Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) +
+                      " Zeitpunkten: der nächste Zeitpunkt " + DoubleText(c.tooWideTime) +
+                      " passt nicht in seine Spalte der Tonverlaufsliste.");
+  if (!c.tooWideValue.empty())
+    Testliste.AddItem("Die Zufallsliste endet nach " + DoubleText(n) + " Zeitpunkten: " +
+                      c.tooWideValue +
+                      " des nächsten Zeitpunkts passt nicht in ihre Spalte der "
+                      "Tonverlaufsliste.");
+  Testliste.AddItem("");
+  const std::string indent(5, ' ');
+  for (int i = 1; i <= n; ++i) {
+    Testliste.AddItem(indent + DoubleText(i));
+    Testliste.AddItem(indent + "Zeitpunkt:         " + DoubleText(c.T[At(i)]));
+    Testliste.AddItem(indent + "Abstand:           " + DoubleText(c.G[At(i)]));
+    Testliste.AddItem(indent + "Gesamt-Lautstärke: " + DoubleText(c.L[At(i)]));
+    Testliste.AddItem(indent + "Gesamt-Tonhöhe:    " + DoubleText(c.P[At(i)]));
+    Testliste.AddItem(indent + "Formantfrequenz: " + DoubleText(c.K[At(i)]));
     Testliste.AddItem("");
-    const std::string indent(5, ' ');
-    for (int i = 1; i <= n; ++i) {
-      Testliste.AddItem(indent + DoubleText(i));
-      Testliste.AddItem(indent + "Zeitpunkt:         " + DoubleText(c.T[at(i)]));
-      Testliste.AddItem(indent + "Abstand:           " + DoubleText(c.G[at(i)]));
-      Testliste.AddItem(indent + "Gesamt-Lautstärke: " + DoubleText(c.L[at(i)]));
-      Testliste.AddItem(indent + "Gesamt-Tonhöhe:    " + DoubleText(c.P[at(i)]));
-      Testliste.AddItem(indent + "Formantfrequenz: " + DoubleText(c.K[at(i)]));
-      Testliste.AddItem("");
-    }
-    Testliste.AddItem("");
-    for (const char* line :
-         {"Jetzt links den kleinen grünen und dann",
-          "rechts den großen grauen Knopf (C) drücken, um die Musik",
-          "zu hören. Den kleinen pinkfarbenen Knopf drücken, um die",
-          "geschriebene Tonverlaufsliste anzusehen!",
-          "Einfacher ist es aber, links den etwas größeren roten Knopf zu drücken, dann geht ",
-          "alles automatisch! Erst sollte jedoch die Parameterliste (hier rechts) editiert "
-          "werden."})
-      Testliste.AddItem(line);
   }
+  Testliste.AddItem("");
+  for (const char* line :
+       {"Jetzt links den kleinen grünen und dann",
+        "rechts den großen grauen Knopf (C) drücken, um die Musik",
+        "zu hören. Den kleinen pinkfarbenen Knopf drücken, um die",
+        "geschriebene Tonverlaufsliste anzusehen!",
+        "Einfacher ist es aber, links den etwas größeren roten Knopf zu drücken, dann geht ",
+        "alles automatisch! Erst sollte jedoch die Parameterliste (hier rechts) editiert "
+        "werden."})
+    Testliste.AddItem(line);
+}
 
-  // 13: the file, line by line; a line that cannot be written is skipped.
+// The file, line by line; a line that cannot be written is skipped. A list that could not be
+// written whole does not replace the one before.
+void CompilerWindow::WriteRandomList(int formantRepeat) {
+  const CompilerState& s = state;
+  const RandomComposition& c = composition;
+  const int n = c.n;
   bool complete = true;
   const auto print = [&](const std::string& line) {
     complete = Step([&] { files.Print(kRandomListFile, line); }) && complete;
@@ -351,7 +377,6 @@ void CompilerWindow::Zufallsliste_Click() {
   print("");
   print("");
 
-  // 14: a list that could not be written whole does not replace the one before.
   if (complete) Step([&] { files.Close(kRandomListFile); });
   else files.Discard(kRandomListFile);
 }

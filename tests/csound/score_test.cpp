@@ -199,6 +199,56 @@ TEST_F(ScoreTest, LongTextsBreakAtTheNextTab) {
             lines.end());
 }
 
+// A value exactly as wide as the room up to the next tab keeps its line; one character more ends
+// the line there, and the note goes on in the next line from that tab's column. The start value
+// has the columns 8 to 18 (11 characters, its blank or minus sign first); the glide value the
+// columns 57 to 66 in the sine score (10) and 57 to 67 in the FOF score (11).
+TEST_F(ScoreTest, AValueAsWideAsItsColumnKeepsTheLineOneMoreBreaksIt) {
+  const std::string sineTail = "-1   440          0        pp4  pp5    1          ; 3 \r\n";
+  const std::string fofTail =
+      "-1   440          0        pp4  pp5    1         500         pp9    ; 3 \r\n";
+  const std::string toTab19 = "\r\n" + std::string(18, ' ');
+  const std::string head = " i01    0.0002    -1   440          0        pp4  pp5   ";
+  struct Case {
+    const char* times;
+    bool fof;
+    std::string note;  // the bytes of the note line of point 3
+  };
+  for (const Case& c : {
+           // Start values of 10, 11 and 12 characters, not negative and negative.
+           Case{"ZP 0 100 101", false, " i01    100.0001  " + sineTail},
+           Case{"ZP 0 1000 1001", false, " i01    1000.0001 " + sineTail},
+           Case{"ZP 0 10000 10001", false, " i01    10000.0001 " + toTab19 + sineTail},
+           Case{"ZP 0.0002 -100 -99", false, " i01   -100.0001  " + sineTail},
+           Case{"ZP 0.0002 -1000 -999", false, " i01   -1000.0001 " + sineTail},
+           Case{"ZP 0.0002 -10000 -9999", false, " i01   -10000.0001 " + toTab19 + sineTail},
+           Case{"ZP 0 1000 1001", true, " i01    1000.0001 " + fofTail},
+           Case{"ZP 0 10000 10001", true, " i01    10000.0001 " + toTab19 + fofTail},
+           // Glide values of 10 and 11 characters in the sine score, 11 and 12 in the FOF score.
+           Case{"ZP 0 0.0001 100.0002", false, head + " 100.0001   ; 3 \r\n"},
+           Case{"ZP 0 0.0001 1000.001", false,
+                head + " 1000.0009 \r\n" + std::string(66, ' ') + "  ; 3 \r\n"},
+           Case{"ZP 0 0.0001 1000.001", true,
+                head + " 1000.0009 500         pp9    ; 3 \r\n"},
+           Case{"ZP 0 0.0001 10000.01", true,
+                head + " 10000.0099 \r\n" + std::string(67, ' ') + "500         pp9    ; 3 \r\n"},
+       }) {
+    SCOPED_TRACE(std::string(c.times) + (c.fof ? " FOF" : " sine"));
+    std::vector<std::string> list = {c.times, "HT 440 440 440", "LT 0 0 0"};
+    if (c.fof) list.push_back("KL 500 500 500");
+    ToneListState s(1000);
+    ParseList(s, list);
+    const std::string bytes = c.fof ? Fof(s) : Sine(s);
+    // The last note line runs from the third " i01" to the two empty lines behind the table.
+    size_t at = bytes.find("ZTP");
+    for (int k = 0; k < 3 && at != std::string::npos; ++k) at = bytes.find("\r\n i01", at + 1);
+    ASSERT_NE(at, std::string::npos) << bytes;
+    const size_t end = bytes.find("\r\n\r\n", at + 2);
+    ASSERT_NE(end, std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(at + 2, end + 2 - (at + 2)), c.note);
+  }
+}
+
 // A drive path reaches the sample line as its host path, without the blanks at its end that
 // Windows drops when it opens the file; any other path stands there as the list holds it.
 TEST_F(ScoreTest, SamplePathGoesThroughTheDriveMap) {
