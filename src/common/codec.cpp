@@ -6,6 +6,8 @@
 namespace common {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Code points of 0x80..0x9F in Windows-1252; 0 where the code page has no character.
 constexpr char32_t kHigh[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -139,7 +141,13 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::string Cp1252OrUtf8Bytes(std::string_view text) {
   std::string bytes = Utf8ToCp1252(text);
-  if (Cp1252ToUtf8(bytes) == text) return bytes;
+  // Windows-1252 bytes that are valid UTF-8 would be read back as UTF-8 ("ß–" is DF 96, "ߖ"):
+  // a non-ASCII text whose Windows-1252 form is valid UTF-8 is written in UTF-8 too. Umlauts and
+  // ß beside ASCII characters or each other never form UTF-8: such files stay as they were.
+  const bool fits = Cp1252ToUtf8(bytes) == text;
+  if (fits && (bytes == text || !IsValidUtf8(bytes))) return bytes;
+  // The reader drops one leading byte-order mark: a text that begins with one keeps it.
+  if (text.starts_with(kByteOrderMark)) return std::string(kByteOrderMark) + std::string(text);
   return std::string(text);
 }
 
@@ -164,8 +172,11 @@ std::string LowerCase(std::string_view s) {
 }
 
 std::string Utf8OrCp1252ToUtf8(std::string_view bytes) {
+  // Also an older Windows-1252 file whose bytes happen to be valid UTF-8 is read as UTF-8: such
+  // bytes are far more often meant as UTF-8, and the system no longer writes them (see
+  // Cp1252OrUtf8Bytes).
   if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     return std::string(bytes);
   }
   return Cp1252ToUtf8(bytes);

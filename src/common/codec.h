@@ -22,18 +22,21 @@ std::string BytesAsCp1252Text(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
 
-// The bytes of a text for a file that holds names in any script: its Windows-1252 form when every
-// character has a place there, else the UTF-8 text itself (read back by Utf8OrCp1252ToUtf8).
+// The bytes of a text for a file that holds names in any script, read back by Utf8OrCp1252ToUtf8
+// to the same text: its Windows-1252 form when every character has a place there and that form is
+// not valid UTF-8 (or is plain ASCII), else the UTF-8 text itself (with one more byte-order mark
+// when it begins with one, as the reader drops one).
 std::string Cp1252OrUtf8Bytes(std::string_view text);
 
 // The number of characters of a UTF-8 text (not its bytes).
 size_t CharCount(std::string_view text);
 
 // Lower case for ASCII letters and for the Latin-1 capitals (German umlauts) in UTF-8; every other
-// character stays. Windows compares file names and window titles this way.
+// character stays. Window titles are compared this way (file names: see platform::DriveMap).
 std::string LowerCase(std::string_view text);
 
-// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else Windows-1252.
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else Windows-1252;
+// also for older Windows-1252 files whose bytes happen to be valid UTF-8.
 std::string Utf8OrCp1252ToUtf8(std::string_view bytes);
 
 }  // namespace common

@@ -15,7 +15,8 @@ namespace {
 constexpr int kSettingsFile = 1;  // the same number for reading and writing (see SaveSettings)
 // The file holds names the composer chose (project, track, sample path), which REAPER and the
 // file system give in any script: read as UTF-8 when it is valid UTF-8, else as Windows-1252;
-// written in Windows-1252 when every character has a place there, else in UTF-8.
+// written in Windows-1252 when every character has a place there and the bytes cannot be taken
+// for UTF-8, else in UTF-8.
 constexpr platform::Encoding kSettingsEncoding = platform::Encoding::Utf8OrCp1252;
 
 constexpr forms::Colour kWhite = 0xFFFFFF;

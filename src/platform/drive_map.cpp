@@ -1,17 +1,43 @@
 #include "platform/drive_map.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <vector>
 
-#include "common/codec.h"
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A UTF-8 name with each character replaced by its Unicode simple case folding (ICU's), so that
+// two names that differ only in case, in any script, fold alike. Bytes that are not UTF-8 (a
+// host name may hold any) stay as they are.
+std::string FoldCase(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+  const auto length = static_cast<std::int32_t>(name.size());
+  for (std::int32_t i = 0; i < length;) {
+    const std::int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      out.append(name.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+      continue;
+    }
+    std::uint8_t folded[U8_MAX_LENGTH];  // room for any character
+    std::int32_t n = 0;
+    U8_APPEND_UNSAFE(folded, n, u_foldCase(c, U_FOLD_CASE_DEFAULT));
+    out.append(reinterpret_cast<const char*>(folded), static_cast<size_t>(n));
+  }
+  return out;
+}
 
 std::vector<std::string> Components(std::string_view rest) {
   std::vector<std::string> parts;
@@ -53,8 +79,12 @@ bool DriveMap::IsDrivePath(std::string_view path) {
 
 fs::path DriveMap::ToHost(std::string_view path) const {
   if (!IsDrivePath(path)) return fs::path(std::string(path));
-  // Windows opens a path without the blanks at its end ("Samp100.wav " is "Samp100.wav").
+  // Windows opens a path without the blanks and dots at its end ("Samp100.wav. " is
+  // "Samp100.wav"); a last component "." or ".." (once its blanks are dropped) names a folder.
   path.remove_suffix(path.size() - (path.find_last_not_of(' ') + 1));
+  const std::string_view last = path.substr(path.find_last_of("\\/") + 1);
+  if (last != "." && last != "..")
+    path.remove_suffix(path.size() - (path.find_last_not_of(". ") + 1));
   const fs::path drive = root_ / std::string(1, Lower(path[0]));
   fs::path host = drive;
   bool exists = true;  // while every component so far exists, look for the case-insensitive match
@@ -74,10 +104,10 @@ fs::path DriveMap::ToHost(std::string_view path) const {
         host = exact;
         continue;
       }
-      std::string folded = common::LowerCase(part);
+      const std::string folded = FoldCase(part);
       bool found = false;
       for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
-        if (common::LowerCase(it->path().filename().string()) == folded) {
+        if (FoldCase(it->path().filename().string()) == folded) {
           host = it->path();
           found = true;
           break;

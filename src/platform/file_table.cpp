@@ -131,7 +131,9 @@ void FileTable::OpenInput(int number, std::string_view path, Encoding encoding) 
   auto file = std::make_unique<File>();
   file->input = true;
   file->data = ReadBytes(drives_->ToHost(path));
-  // UTF-8 or Windows-1252 is decided for the whole file, not line by line
+  // UTF-8 or Windows-1252 is decided for the whole file, not line by line. Valid UTF-8 is read as
+  // UTF-8, also in an older Windows-1252 file that happens to be valid UTF-8 (the writer no
+  // longer makes such files, see Close).
   size_t start = 0;
   if (encoding == Encoding::Utf8OrCp1252 && common::IsValidUtf8(file->data)) {
     file->utf8 = true;

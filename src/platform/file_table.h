@@ -28,8 +28,9 @@ enum class Encoding {
   Cp1252,  // the system's own files
   // REAPER projects, and the files that hold names the composer chose (which REAPER may have
   // given in any script): read as UTF-8 when the file is valid UTF-8, else as Windows-1252;
-  // written in Windows-1252 when every character of the whole file has a place there (so a
-  // file of umlauts stays as it always was), else in UTF-8.
+  // written in Windows-1252 when every character of the whole file has a place there and its
+  // Windows-1252 bytes are not valid UTF-8 (so a file of umlauts stays as it always was), else
+  // in UTF-8, so that the file reads back to the text written (see common::Cp1252OrUtf8Bytes).
   Utf8OrCp1252,
 };
 

@@ -128,7 +128,9 @@ void ApplyValueRule(ToneListState& s, const Keyword& k) {
       break;
     case Rule::Sample:
       // The path in the form its bytes have: UTF-8 when they are valid UTF-8 (a folder named in
-      // another script), else Windows-1252.
+      // another script), else Windows-1252. Also a Windows-1252 path whose bytes happen to be
+      // valid UTF-8 (a list from an editor) is taken as UTF-8; the converter's own SMP path is
+      // plain ASCII.
       s.SampleFile = common::Utf8OrCp1252ToUtf8(s.CurrentWord);
       break;
   }

@@ -142,6 +142,32 @@ TEST(Codec, Utf8OrCp1252) {
   for (const TextCase& c : cases) EXPECT_EQ(Utf8OrCp1252ToUtf8(c.cp1252), c.utf8) << c.cp1252;
 }
 
+// The bytes written for a text read back to that text: Windows-1252 where it cannot be taken for
+// UTF-8, else UTF-8.
+TEST(Codec, Cp1252OrUtf8BytesReadBackAsWritten) {
+  const TextCase cases[] = {  // the text, the bytes written
+      {"Glissando", "Glissando"},
+      {"M\xC3\xBCller Gr\xC3\xB6\xC3\x9F" "e", "M\xFC" "ller Gr\xF6\xDF" "e"},
+      {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "\xC4\xD6\xDC\xDF"},
+      {"5 \xE2\x82\xAC", "5 \x80"},
+      // Windows-1252 bytes that are valid UTF-8: "ß–" is DF 96, "ß…" DF 85, "ß®" DF AE, "Ä€" C4 80
+      {"Schlu\xC3\x9F\xE2\x80\x93" "Fassung", "Schlu\xC3\x9F\xE2\x80\x93" "Fassung"},
+      {"Ma\xC3\x9F\xE2\x80\xA6", "Ma\xC3\x9F\xE2\x80\xA6"},
+      {"Gru\xC3\x9F\xC2\xAE", "Gru\xC3\x9F\xC2\xAE"},
+      {"\xC3\x84\xE2\x82\xAC", "\xC3\x84\xE2\x82\xAC"},
+      {"\xC3\xAF\xC2\xBB\xC2\xBF" "abc", "\xC3\xAF\xC2\xBB\xC2\xBF" "abc"},  // "ï»¿abc"
+      // no place in Windows-1252
+      {"\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA", "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA"},
+      {"M\xC3\xBCller \xD0\x97", "M\xC3\xBCller \xD0\x97"},
+      // a text that begins with a byte-order mark keeps it
+      {"\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF\xEF\xBB\xBF" "abc"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(Cp1252OrUtf8Bytes(c.utf8), c.cp1252) << c.utf8;
+    EXPECT_EQ(Utf8OrCp1252ToUtf8(Cp1252OrUtf8Bytes(c.utf8)), c.utf8) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace common
 

@@ -116,6 +116,27 @@ TEST_F(ProjectTest, AProjectPathThatIsNoFileSaysSo) {
   }
 }
 
+// The name typed into "Reaper-Datei" finds the project in another case, in every script.
+TEST_F(ProjectTest, TheProjectNameFindsItsFileInAnyCase) {
+  const std::pair<std::string, std::string> cases[] = {  // the file's name, the name typed
+      {"Gleiten", "GLEITEN"},
+      {"Übung", "übung"},
+      {"Звук", "звук"},
+      {"Ήχος", "ΉΧΟΣ"},
+  };
+  for (const auto& [file, typed] : cases) {
+    SCOPED_TRACE(typed);
+    root.Write("c/Arbeit/" + file + ".rpp", "<REAPER_PROJECT 0.1\n  NAME " + file + "\n>\n");
+    dialogs.messages.clear();
+    window->Text[1]->SetText(typed);
+    window->LoadProjectLines();
+    EXPECT_TRUE(Messages().empty()) << testing::PrintToString(Messages());
+    EXPECT_FALSE(s().ProjectMissing);
+    ASSERT_EQ(s().ProjectLineCount, 3);
+    EXPECT_EQ(s().Zl[2], "  NAME " + file);
+  }
+}
+
 TEST_F(ProjectTest, AMillionLinesAreReadOneMoreIsAFailure) {
   const long kLines = envelope::kProjectLineCapacity;
   for (long count : {kLines, kLines + 1}) {

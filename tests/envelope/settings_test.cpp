@@ -214,6 +214,57 @@ TEST_F(SettingsTest, UmlautsAreReadFromWindows1252AndFromUtf8) {
   }
 }
 
+// Names typed into "Reaper-Datei" and the track box come back after a restart as typed, and the
+// run finds the project: a file of umlauts is Windows-1252 byte for byte as always; a name whose
+// Windows-1252 bytes are valid UTF-8 ("ß–" is DF 96, read as "ߖ") or that has no place in
+// Windows-1252 makes the file UTF-8.
+TEST_F(SettingsTest, TypedNamesReadBackAfterARestart) {
+  struct Case {
+    const char* project;
+    const char* track;
+    bool windows1252;
+  };
+  const Case cases[] = {
+      {"Müller", "Größe", true},
+      {"Straße Übung", "Löß", true},
+      {"Schluß–Fassung", "Glissando", false},
+      {"Maß…", "Gruß®", false},
+      {"Ä€", "Glissando", false},
+      {"Звук", "Глиссандо", false},
+      {"Müller–Звук", "Schluß–Fassung", false},
+  };
+  const std::string example = platform_test::ReadHostFile(
+      std::filesystem::path(ORMILA_SOURCE_DIR) / "examples" / "Gleiten.rpp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    NewWindow();
+    StartWithExample();
+    std::string project = example;
+    project.replace(project.find("NAME Glissando"), 14, std::string("NAME ") + c.track);
+    root.Write("c/Arbeit/" + std::string(c.project) + ".rpp", project);
+    // Lines 3 to 18 of the settings as saved stay as they are (ASCII).
+    window->SaveSettings();
+    std::string rest = ReadArbeit("Tesu.ini");
+    rest.erase(0, rest.find("\r\n", rest.find("\r\n") + 2) + 2);
+    window->Text[1]->SetText(c.project);
+    window->Text[2]->SetText(c.track);
+    const std::string text = Crlf({c.project, c.track}) + rest;
+    const std::string saved = ReadArbeit("Tesu.ini");
+    EXPECT_EQ(saved, c.windows1252 ? common::Utf8ToCp1252(text) : text);
+
+    NewWindow();
+    starter.starts.clear();
+    dialogs.messages.clear();
+    window->Form_Load();
+    EXPECT_EQ(window->Text[1]->text(), c.project);
+    EXPECT_EQ(window->Text[2]->text(), c.track);
+    window->Command3.Click();
+    EXPECT_TRUE(Messages().empty()) << testing::PrintToString(Messages());
+    EXPECT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(ReadArbeit("Tesu.ini"), saved) << "loading does not rewrite the file";
+  }
+}
+
 TEST_F(SettingsTest, FirstStartWithoutFileWritesAComplete18LineFileOnTheFirstChange) {
   window->Form_Load();
   EXPECT_FALSE(std::filesystem::exists(root / "c/Arbeit/Tesu.ini"));

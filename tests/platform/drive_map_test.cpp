@@ -25,6 +25,12 @@ class DriveLayout : public testing::Test {
     root_.Write("c/Arbeit/Tesu.rsz", "ZP 0\r\n");
     root_.Write("c/Arbeit/VB/Tesu01/TalvikTe.exe", "");
     root_.Write("c/Arbeit/\xC3\x9C" "bung.txt", "");  // "Übung.txt"
+    root_.Write("c/Arbeit/Samp100.wav", "");
+    root_.Write("c/Arbeit/Звук.wav", "");
+    root_.Write("c/Arbeit/Звук.rpp", "");
+    root_.Write("c/Звуки/Ёлка/Виолончель.wav", "");
+    root_.Write("c/Arbeit/ΉΧΟΣ.wav", "");
+    root_.Write("c/Arbeit/Ǆemal.wav", "");
     root_.MakeFolder("c/cool");
   }
   TempDriveRoot root_;
@@ -69,7 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
         // blanks at the end of the path are dropped, as Windows drops them; inner ones stay
         MapCase{"c:\\Arbeit\\Tesu.rsz ", "c/Arbeit/Tesu.rsz"},
         MapCase{"C:\\Arbeit\\Neu Datei.txt  ", "c/Arbeit/Neu Datei.txt"},
-        MapCase{"C:\\Arbeit\\ ", "c/Arbeit"}));
+        MapCase{"C:\\Arbeit\\ ", "c/Arbeit"},
+        // so are dots, and any mixture of dots and blanks, at the end of the last component;
+        // a last component "." or ".." names a folder
+        MapCase{"c:\\Arbeit\\Samp100.wav.", "c/Arbeit/Samp100.wav"},
+        MapCase{"C:\\Arbeit\\tesu.rsz...", "c/Arbeit/Tesu.rsz"},
+        MapCase{"C:\\Arbeit\\Tesu.rsz. .", "c/Arbeit/Tesu.rsz"},
+        MapCase{"C:\\Arbeit\\Tesu.rsz . ", "c/Arbeit/Tesu.rsz"},
+        MapCase{"C:\\Arbeit\\Neu.txt.", "c/Arbeit/Neu.txt"},
+        MapCase{"C:\\Arbeit\\. .", "c/Arbeit"},
+        MapCase{"C:\\Arbeit\\...", "c/Arbeit"},
+        MapCase{"C:\\Arbeit\\.", "c/Arbeit"},
+        MapCase{"C:\\Arbeit\\VB\\..", "c/Arbeit"},
+        MapCase{"C:\\Arbeit\\VB\\.. ", "c/Arbeit"},
+        MapCase{"C:\\Arbeit\\Neu..txt", "c/Arbeit/Neu..txt"},
+        // every script is matched without regard to case (Unicode simple case folding)
+        MapCase{"c:\\Arbeit\\звук.wav", "c/Arbeit/Звук.wav"},
+        MapCase{"C:\\ARBEIT\\ЗВУК.WAV", "c/Arbeit/Звук.wav"},
+        MapCase{"C:\\Arbeit\\звук.rpp", "c/Arbeit/Звук.rpp"},
+        MapCase{"C:\\ЗВУКИ\\ёлка\\виолончель.WAV", "c/Звуки/Ёлка/Виолончель.wav"},
+        MapCase{"C:\\Arbeit\\ήχος.wav", "c/Arbeit/ΉΧΟΣ.wav"},  // final sigma too
+        MapCase{"C:\\Arbeit\\ǆEMAL.wav", "c/Arbeit/Ǆemal.wav"},
+        // different letters stay different: a new name keeps its spelling
+        MapCase{"C:\\Arbeit\\звуки.wav", "c/Arbeit/звуки.wav"},
+        MapCase{"C:\\Arbeit\\ηχοι.wav", "c/Arbeit/ηχοι.wav"}));
 
 TEST_F(DriveLayout, ExactSpellingWinsWhenTwoFilesDifferOnlyInCase) {
   root_.Write("c/Arbeit/TESU.rsz", "other");
