@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "common/errors.h"
@@ -63,6 +64,7 @@ TEST_F(RunTest, Cso1ConvertsTheMarkedRangeAndStartsTalvikTe) {
 }
 
 TEST_F(RunTest, TheTwoSwitchesChooseTheBuild) {
+  WriteBuildBFiles();
   struct Case {
     bool cso2;
     bool withEditor;
@@ -139,6 +141,92 @@ TEST_F(RunTest, ARangeLongerThanTheChosenBuildTakesIsRefused) {
       EXPECT_EQ(std::distance(std::istream_iterator<std::string>(words),
                               std::istream_iterator<std::string>()),
                 c.points + 1);
+    }
+  }
+}
+
+// Build B keeps the orchestra and the score's head and reads at most 1000 lines of the score to
+// find the first line holding "i96" (in its first 121 characters), where it rewrites the score.
+// "Cso2" and "Var2" check this first, as the build reads: a message names the file and what to
+// do, and nothing is written, closed or started.
+TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
+  // A score of `count` lines with the given line end, the last of them `last`.
+  const auto score = [](int count, const std::string& last, const std::string& end = "\r\n") {
+    std::string text;
+    for (int n = 1; n < count; ++n) text += " ;Zeile" + end;
+    return text + last + end;
+  };
+  const std::string i96 = " i96   0.00   5   ; FOF - Dauerton, 5 Sekunden lang";
+  const std::string nothing = " Es wurde nichts geschrieben und nichts gestartet.";
+  const std::string noI96 =
+      "Die Partitur C:\\Arbeit\\Dozudava.sco hat keine Zeile mit \"i96\" in den ersten 121 "
+      "Zeichen: dort beginnt der zweite Teil, den TalvikTe3 neu schreibt. Zuerst \"Cso1\" "
+      "drücken." + nothing;
+  struct Case {
+    const char* name;
+    bool orchestra;
+    std::optional<std::string> score;
+    bool withEditor;
+    std::string message;  // empty: build B is started
+  };
+  const Case cases[] = {
+      {"no orchestra", false, score(3, i96), true,
+       "Die Orchesterdatei C:\\Arbeit\\Dozudava.orc existiert nicht: TalvikTe3 behält das "
+       "Orchester und schreibt nur den zweiten Teil der Partitur neu. Zuerst \"Cso1\" drücken." +
+           nothing},
+      {"no score", true, std::nullopt, false,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco existiert nicht: TalvikTe4 behält ihren Kopf und "
+       "schreibt nur ihren zweiten Teil neu. Zuerst \"Cso1\" drücken." + nothing},
+      {"1001 lines", true, i96 + "\r\n" + score(1000, " e"), true,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco ist zu lang für TalvikTe3: 1001 Zeilen, TalvikTe3 "
+       "liest höchstens 1000 Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der "
+       "Bereich Punkte hat." + nothing},
+      // Lines as the build counts them: a lone LF ends a line, a last line needs no line end.
+      {"1001 lines ended by LF, the last by none", true,
+       i96 + "\n" + score(1000, " e", "\n").substr(0, score(1000, " e", "\n").size() - 1), true,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco ist zu lang für TalvikTe3: 1001 Zeilen, TalvikTe3 "
+       "liest höchstens 1000 Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der "
+       "Bereich Punkte hat." + nothing},
+      {"no i96", true, score(3, " i97   0.00   5"), true, noI96},
+      {"an empty score", true, std::string(), true, noI96},
+      {"i96 at position 122", true, score(3, std::string(121, ' ') + "i96"), true, noI96},
+      {"i96 at position 121 of line 1000", true, score(1000, std::string(120, ' ') + "i96"),
+       true, ""},
+  };
+  enum Button { Cso2, Var2 };
+  for (const Button button : {Cso2, Var2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (button == Cso2 ? " by Cso2" : " by Var2"));
+      SetUp();
+      dialogs.messages.clear();
+      s().WithAudioEditor = c.withEditor;
+      if (button == Var2) {
+        window->Command3.Click();  // the run that Var2 writes its values from
+        ASSERT_TRUE(Messages().empty());
+        window->L_Enter.Click();
+      }
+      fs::remove(root / "c/Arbeit/Dozudava.orc");
+      fs::remove(root / "c/Arbeit/Dozudava.sco");
+      if (c.orchestra) root.Write("c/Arbeit/Dozudava.orc", " instr 96\r\n endin\r\n");
+      if (c.score) root.Write("c/Arbeit/Dozudava.sco", *c.score);
+      const std::string orchestra = ReadArbeit("Dozudava.orc"), before = ReadArbeit("Dozudava.sco");
+      root.Write("c/Arbeit/Tesu.rsz", "alt\r\n");
+      starter.starts.clear();
+      windowSystem.closeMessages.clear();
+      dialogs.messages.clear();
+      (button == Cso2 ? window->Command19 : window->Variation2).Click();
+      if (c.message.empty()) {
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_NE(ReadArbeit("Tesu.rsz"), "alt\r\n");
+        EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
+      } else {
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n") << "the old tone list stays";
+        EXPECT_TRUE(Started().empty());
+        EXPECT_TRUE(windowSystem.closeMessages.empty());
+      }
+      EXPECT_TRUE(ReadArbeit("Dozudava.sco") == before) << "the score is only read";
+      EXPECT_TRUE(ReadArbeit("Dozudava.orc") == orchestra);
     }
   }
 }
