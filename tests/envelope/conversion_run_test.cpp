@@ -381,6 +381,71 @@ TEST_F(RunTest, AnEmptySettingStopsTheRunBeforeAnythingIsWritten) {
   }
 }
 
+// A box the tone list needs, emptied or left blank, holds nothing: the settings file keeps its
+// line empty, also for the next start, and a run names the box instead of writing 0 (an empty
+// "Gesamtlautstärke" rendered silence). A typed 0 is a 0, and so is " 0 " of an older file.
+TEST_F(RunTest, AnEmptiedBoxIsNamedByTheRunAlsoAfterTheNextStart) {
+  struct Case {
+    int box;
+    const char* text;
+    const char* label;
+  };
+  for (const Case& c : {Case{12, "", "Gesamtlautstärke"}, Case{12, "   ", "Gesamtlautstärke"},
+                        Case{4, "", "FUA"}, Case{14, " ", "Klangfrequenzmultiplikator"}}) {
+    SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
+    SetUp();
+    window->Text[c.box]->SetText(c.text);
+    std::string ini = ReadHostFile(kExamples / "Tesu.ini");
+    size_t line = 0;
+    for (int n = 1; n < c.box; ++n) line = ini.find("\r\n", line) + 2;
+    ini.erase(line, ini.find("\r\n", line) - line);
+    ini.replace(ini.rfind("0\r\n"), 1, " 0 ");  // the counter, now a number
+    EXPECT_EQ(ReadArbeit("Tesu.ini"), ini) << "line " << c.box << " empty, the others as they were";
+    for (const bool restarted : {false, true}) {
+      if (restarted) {
+        NewWindow();
+        window->Form_Load();
+        EXPECT_EQ(ReadArbeit("Tesu.ini"), ini);
+      }
+      root.Write("c/Arbeit/Tesu.rsz", "alt\r\n");
+      starter.starts.clear();
+      dialogs.messages.clear();
+      window->Command3.Click();
+      EXPECT_EQ(Messages(), std::vector<std::string>{"Das Feld \"" + std::string(c.label) +
+                                                     "\" ist leer. Die Tonverlaufsliste braucht "
+                                                     "dort einen Wert."});
+      EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n");
+      EXPECT_TRUE(Started().empty());
+    }
+  }
+  // A typed 0, and the " 0 " an older file holds after the box was emptied: silence, as asked.
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "\" 0 \" read" : "0 typed");
+    SetUp();
+    window->Text[12]->SetText("0");
+    if (restarted) {
+      NewWindow();
+      window->Form_Load();
+      EXPECT_EQ(s().OverallLoudness, envelope::SettingValue::Text(" 0 "));
+    }
+    starter.starts.clear();
+    dialogs.messages.clear();
+    window->Command3.Click();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe"});
+    std::istringstream list(ReadArbeit("Tesu.rsz"));
+    std::string line;
+    for (int n = 0; n < 5; ++n) std::getline(list, line);
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    EXPECT_EQ(word, "LT");
+    int values = 0;
+    for (; words >> word; ++values) EXPECT_EQ(word, "0");
+    EXPECT_EQ(values, 6);
+  }
+}
+
 // Numbers too large or not numbers at all in the settings: the window stays open, nothing of the
 // settings file is lost, and a run names the box instead of writing silence or failing.
 TEST_F(RunTest, SettingsThatAreNoUsableNumbersAreNamed) {
