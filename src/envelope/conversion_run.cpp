@@ -162,7 +162,8 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   const std::string& build = ChosenCompilerBuild().name;
   const std::string orchestra = state.WorkFolder + "Dozudava.orc";
   const std::string score = state.WorkFolder + "Dozudava.sco";
-  const std::string what = " Zuerst \"Cso1\" drücken. Es wurde nichts geschrieben und nichts gestartet.";
+  const std::string nothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
+  const std::string what = " Zuerst \"Cso1\" drücken." + nothingDone;
   const auto unusable = [](const common::RuntimeError& e) {
     return e.number() == common::kFileNotFound ? std::string(" existiert nicht")
                                                : " kann nicht gelesen werden (" + e.text() + ")";
@@ -197,7 +198,7 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
               std::to_string(count) + " Zeilen, " + build + " liest höchstens " +
               std::to_string(csound::kOldLineCapacity) +
               " Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der Bereich "
-              "Punkte hat. Es wurde nichts geschrieben und nichts gestartet.");
+              "Punkte hat." + nothingDone);
     return false;
   }
   if (csound::FirstI96Line(lines) == 0) {

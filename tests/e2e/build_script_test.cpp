@@ -30,7 +30,8 @@ TEST(BuildScript, TheProgramsBuildLeavesTheTestsOutAndTheWholeBuildTakesThemIn) 
   const std::string tests = "ctest --test-dir " + Quoted(build.string()) + " -N";
   const std::string notice = "Corpus folder " + corpus.string() + " not found";
 
-  const std::string programs = e2e::CommandOutput(run + " --without-tests ormila_common 2>&1; echo status $?");
+  const std::string programs =
+      e2e::CommandOutput(run + " --without-tests ormila_common 2>&1; echo status $?");
   EXPECT_NE(programs.find("status 0"), std::string::npos) << programs;
   EXPECT_EQ(programs.find("Corpus folder"), std::string::npos) << programs;
   EXPECT_NE(e2e::CommandOutput(tests).find("Total Tests: 0"), std::string::npos);
