@@ -15,14 +15,7 @@ bool HoldsI96(const std::string& line) {
 }
 
 void RewriteScoreSecondPart(const WriterContext& c, bool fof) {
-  std::vector<std::string> oldLines;
-  c.files.OpenInput(kScoreFile, c.ScorePath);
-  while (!c.files.Eof(kScoreFile)) {
-    if (static_cast<int>(oldLines.size()) == kOldLineCapacity)
-      common::Raise(common::kSubscriptOutOfRange);
-    oldLines.push_back(c.files.LineInput(kScoreFile));
-  }
-  c.files.Close(kScoreFile);
+  const std::vector<std::string> oldLines = ReadOldScoreLines(c.files, kScoreFile, c.ScorePath);
 
   // Without a line holding "i96" the second part has no place: the rewrite fails before the
   // score is touched, so its old lines are not lost.
@@ -38,6 +31,19 @@ void RewriteScoreSecondPart(const WriterContext& c, bool fof) {
 }
 
 }  // namespace
+
+std::vector<std::string> ReadOldScoreLines(platform::FileTable& files, int number,
+                                           const std::string& path) {
+  std::vector<std::string> oldLines;
+  files.OpenInput(number, path);
+  while (!files.Eof(number)) {
+    if (static_cast<int>(oldLines.size()) == kOldLineCapacity)
+      common::Raise(common::kSubscriptOutOfRange);
+    oldLines.push_back(files.LineInput(number));
+  }
+  files.Close(number);
+  return oldLines;
+}
 
 int FirstI96Line(const std::vector<std::string>& oldLines) {
   for (size_t j = 0; j < oldLines.size(); ++j)

@@ -11,6 +11,13 @@ inline constexpr int kOldLineCapacity = 1000;
 // "i96" is looked for at the positions 1 to 121 of a line.
 inline constexpr int kLastI96Position = 121;
 
+// The lines of the existing score as the rewriters read them, under the given file number: the
+// file table's errors when it cannot be opened (53 when it is missing), and 9 when it holds more
+// than kOldLineCapacity lines (raised before line 1001 is read; the file then stays open, standing
+// at that line).
+std::vector<std::string> ReadOldScoreLines(platform::FileTable& files, int number,
+                                           const std::string& path);
+
 // Both open, read, rewrite and close ScorePath as file number 2 themselves (it must not be open).
 // The new score is written beside the old one and put in its place when it is complete: a score
 // without a line holding "i96", or any failure while writing, leaves the old score as it was.

@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 #include "common/numbers.h"
+#include "csound/score_rewriter.h"
 #include "envelope/converter_window.h"
 #include "platform/program_start.h"
 #include "platform/window_closing.h"
@@ -90,6 +91,9 @@ void ConverterWindow::RunEnvelopeConversion() {
     ClearDisplayLists(true);
     return;
   }
+  // A build that would fail on its own files (build B without the orchestra or the score's head
+  // it keeps) is not started on a new tone list.
+  if (s.InfoPage == 0 && !ChosenBuildFindsItsFiles()) return;
   ShowExtractedValues();
   if (!WriteToneListOrReport()) return;
   s.RangeConverted = true;
@@ -151,6 +155,59 @@ bool ConverterWindow::ChosenBuildTakesRange() {
             std::to_string(build.pointCapacity) +
             " Punkte. Es wurde nichts geschrieben und nichts gestartet.");
   return false;
+}
+
+bool ConverterWindow::ChosenBuildFindsItsFiles() {
+  if (state.CompilerMode != 2) return true;
+  const std::string& build = ChosenCompilerBuild().name;
+  const std::string orchestra = state.WorkFolder + "Dozudava.orc";
+  const std::string score = state.WorkFolder + "Dozudava.sco";
+  const std::string nothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
+  const std::string what = " Zuerst \"Cso1\" drücken." + nothingDone;
+  const auto unusable = [](const common::RuntimeError& e) {
+    return e.number() == common::kFileNotFound ? std::string(" existiert nicht")
+                                               : " kann nicht gelesen werden (" + e.text() + ")";
+  };
+  // The build reads the orchestra whole before it starts the render.
+  try {
+    platform::ReadWholeFile(orchestra);
+  } catch (const common::RuntimeError& e) {
+    ShowError("Die Orchesterdatei " + orchestra + unusable(e) + ": " + build +
+              " behält das Orchester und schreibt nur den zweiten Teil der Partitur neu." + what);
+    return false;
+  }
+  // The score is read as the build's rewriter reads it: what passes here passes there.
+  const int number = files.FreeFile();
+  std::vector<std::string> lines;
+  try {
+    lines = csound::ReadOldScoreLines(files, number, score);
+  } catch (const common::RuntimeError& e) {
+    if (e.number() != common::kSubscriptOutOfRange) {
+      files.Close(number);
+      ShowError("Die Partitur " + score + unusable(e) + ": " + build +
+                " behält ihren Kopf und schreibt nur ihren zweiten Teil neu." + what);
+      return false;
+    }
+    // The reading stopped before line 1001; the rest is counted for the message.
+    long count = csound::kOldLineCapacity;
+    common::SkipOnRuntimeError([&] {
+      for (; !files.Eof(number); ++count) files.LineInput(number);
+    });
+    files.Close(number);
+    ShowError("Die Partitur " + score + " ist zu lang für " + build + ": " +
+              std::to_string(count) + " Zeilen, " + build + " liest höchstens " +
+              std::to_string(csound::kOldLineCapacity) +
+              " Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der Bereich "
+              "Punkte hat." + nothingDone);
+    return false;
+  }
+  if (csound::FirstI96Line(lines) == 0) {
+    ShowError("Die Partitur " + score + " hat keine Zeile mit \"i96\" in den ersten " +
+              std::to_string(csound::kLastI96Position) +
+              " Zeichen: dort beginnt der zweite Teil, den " + build + " neu schreibt." + what);
+    return false;
+  }
+  return true;
 }
 
 void ConverterWindow::StartCompilerBuild() {

@@ -58,6 +58,15 @@ void ConverterWindow::TextChanged(int box) {
     default: {
       // Boxes 4 to 16 hold the settings of lines 4 to 16.
       SettingValue& current = s.*(kSettingSlots[box - 4].current);
+      // A box the tone list needs (4 to 14) that is emptied holds nothing, not 0: the settings
+      // file keeps it empty, and a run names the box instead of writing 0 (silence, for the
+      // overall loudness). The fixed pitch and timbre emptied are 0, no fixed value.
+      if (box <= 14 && text.find_first_not_of(' ') == std::string::npos) {
+        current = SettingValue();
+        if (box == 10) ShowSampleMode();
+        SaveSettings();
+        break;
+      }
       const double number = common::LeadingNumberOrInfinity(text);
       if (!std::isfinite(number)) {
         // A number too large for the tone list: the box keeps its value as it was, unsaved.

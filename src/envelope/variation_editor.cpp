@@ -130,6 +130,7 @@ void StartVariedBuild(ConverterWindow& w, int mode) {
   if (!w.ToneListSettingsComplete()) return;
   if (!w.ChosenBuildTakesRange()) return;
   if (!w.ToneListValuesFit("Ein variierter Wert passt nicht mehr")) return;
+  if (!w.ChosenBuildFindsItsFiles()) return;
   if (!w.WriteToneListOrReport()) return;
   platform::CloseWindowsByTitle(w.services.windows, "Dozudava.wav - Cool Edit");
   w.StartCompilerBuild();

@@ -11,6 +11,7 @@
 #include "compiler/build_settings.h"
 #include "compiler/compiler_window.h"
 #include "envelope/converter_fixture.h"
+#include "envelope/reaper_project.h"
 
 namespace {
 
@@ -102,6 +103,80 @@ TEST_F(ConverterCompilerTest, AToneListWithCyrillicNamesCompilesToTheSameCsoundF
   EXPECT_TRUE(cyrillic.score == latin.score) << "Dozudava.sco differs";
   EXPECT_TRUE(cyrillic.orchestra == latin.orchestra) << "Dozudava.orc differs";
   EXPECT_EQ(cyrillic.batch, latin.batch);
+}
+
+// "Cso2" after "Cso1": build B finds the orchestra and the score that build A wrote, keeps the
+// score's head and rewrites its second part. Ormila checks the score as build B reads it: a
+// "Cso1" of 961 FOF points writes a score of 1000 lines, which "Cso2" and build B take; one of 962
+// points writes 1001 lines, which "Cso2" refuses and build B could not read either.
+TEST_F(ConverterCompilerTest, Cso2AfterCso1RewritesTheScoreWhereBuildBCanReadIt) {
+  root.Write("c/Arbeit/Talvik.ini", kCompilerSettings);
+  root.Write("c/Arbeit/Klang.wav", "RIFF");
+  root.Write("c/Arbeit/Tesu.ini",
+             "Lang\r\nR-01\r\nn\r\n1\r\n2\r\n0.01\r\n0.001\r\n50\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n"
+             "0\r\n0\r\nC:\\Arbeit\\Klang.wav\r\n0\r\n");
+  const compiler::CompilerServices services{clock, starter, windowSystem};
+  for (const int points : {961, 962}) {
+    SCOPED_TRACE(std::to_string(points) + " points");
+    root.Write("c/Arbeit/Lang.rpp",
+               envelope_test::MarkedRangeProject(envelope_test::SecondPoints(points), {{"1", "440"}})
+                   .Text());
+    for (const char* output : {"Dozudava.sco", "Dozudava.orc"})
+      fs::remove(root / ("c/Arbeit/" + std::string(output)));
+    NewWindow();
+    window->Form_Load();
+    starter.starts.clear();
+    window->Command3.Click();
+    ASSERT_TRUE(Messages().empty());
+    compiler::CompilerWindow buildA(compiler::BuildSettings::TalvikTe(), services);
+    EXPECT_THROW(buildA.Form_Load(), common::ProgramEnd);
+    const std::string toneList = ReadArbeit("Tesu.rsz"), orchestra = ReadArbeit("Dozudava.orc"),
+                      score = ReadArbeit("Dozudava.sco");
+    ASSERT_EQ(Lines(score).size(), static_cast<size_t>(points + 39))
+        << "a FOF score holds 39 lines more than its points";
+
+    starter.starts.clear();
+    window->Command19.Click();
+    compiler::CompilerWindow buildB(compiler::BuildSettings::TalvikTe3(), services);
+    if (points == 961) {
+      EXPECT_TRUE(Messages().empty());
+      ASSERT_EQ(starter.starts.size(), 1u);
+      EXPECT_EQ(starter.starts[0].commandLine, "C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe");
+      starter.starts.clear();
+      try {
+        buildB.Form_Load();
+        ADD_FAILURE() << "the pass ends the program";
+      } catch (const common::ProgramEnd& end) {
+        EXPECT_EQ(end.exitStatus, 0);
+      }
+      ASSERT_EQ(starter.starts.size(), 1u);
+      EXPECT_EQ(starter.starts[0].commandLine, "C:\\Arbeit\\cs06b3.bat");
+      // The same tone list: the old score below the dated line, the orchestra as it was.
+      EXPECT_TRUE(ReadArbeit("Dozudava.sco") ==
+                  " ;10.12.2026, 08:15:00  -  zweiten Teil der Partitur neu geschrieben.\r\n" +
+                      score);
+      EXPECT_TRUE(ReadArbeit("Dozudava.orc") == orchestra);
+    } else {
+      EXPECT_EQ(Messages(),
+                std::vector<std::string>{
+                    "Die Partitur C:\\Arbeit\\Dozudava.sco ist zu lang für TalvikTe3: 1001 Zeilen, "
+                    "TalvikTe3 liest höchstens 1000 Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 "
+                    "Zeilen mehr, als der Bereich Punkte hat. Es wurde nichts geschrieben und "
+                    "nichts gestartet."});
+      dialogs.messages.clear();
+      EXPECT_TRUE(starter.starts.empty());
+      EXPECT_TRUE(ReadArbeit("Tesu.rsz") == toneList);
+      // Build B started all the same fails on that score, which stays as it was.
+      try {
+        buildB.Form_Load();
+        ADD_FAILURE() << "build B took a score of 1001 lines";
+      } catch (const common::RuntimeError& e) {
+        EXPECT_EQ(e.number(), common::kSubscriptOutOfRange);
+      }
+      EXPECT_TRUE(starter.starts.empty());
+      EXPECT_TRUE(ReadArbeit("Dozudava.sco") == score);
+    }
+  }
 }
 
 // The converter refuses a range longer than the build it would start takes: its numbers must be

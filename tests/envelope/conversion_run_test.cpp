@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "common/errors.h"
@@ -63,6 +64,7 @@ TEST_F(RunTest, Cso1ConvertsTheMarkedRangeAndStartsTalvikTe) {
 }
 
 TEST_F(RunTest, TheTwoSwitchesChooseTheBuild) {
+  WriteBuildBFiles();
   struct Case {
     bool cso2;
     bool withEditor;
@@ -139,6 +141,92 @@ TEST_F(RunTest, ARangeLongerThanTheChosenBuildTakesIsRefused) {
       EXPECT_EQ(std::distance(std::istream_iterator<std::string>(words),
                               std::istream_iterator<std::string>()),
                 c.points + 1);
+    }
+  }
+}
+
+// Build B keeps the orchestra and the score's head and reads at most 1000 lines of the score to
+// find the first line holding "i96" (in its first 121 characters), where it rewrites the score.
+// "Cso2" and "Var2" check this first, as the build reads: a message names the file and what to
+// do, and nothing is written, closed or started.
+TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
+  // A score of `count` lines with the given line end, the last of them `last`.
+  const auto score = [](int count, const std::string& last, const std::string& end = "\r\n") {
+    std::string text;
+    for (int n = 1; n < count; ++n) text += " ;Zeile" + end;
+    return text + last + end;
+  };
+  const std::string i96 = " i96   0.00   5   ; FOF - Dauerton, 5 Sekunden lang";
+  const std::string nothing = " Es wurde nichts geschrieben und nichts gestartet.";
+  const std::string noI96 =
+      "Die Partitur C:\\Arbeit\\Dozudava.sco hat keine Zeile mit \"i96\" in den ersten 121 "
+      "Zeichen: dort beginnt der zweite Teil, den TalvikTe3 neu schreibt. Zuerst \"Cso1\" "
+      "drücken." + nothing;
+  struct Case {
+    const char* name;
+    bool orchestra;
+    std::optional<std::string> score;
+    bool withEditor;
+    std::string message;  // empty: build B is started
+  };
+  const Case cases[] = {
+      {"no orchestra", false, score(3, i96), true,
+       "Die Orchesterdatei C:\\Arbeit\\Dozudava.orc existiert nicht: TalvikTe3 behält das "
+       "Orchester und schreibt nur den zweiten Teil der Partitur neu. Zuerst \"Cso1\" drücken." +
+           nothing},
+      {"no score", true, std::nullopt, false,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco existiert nicht: TalvikTe4 behält ihren Kopf und "
+       "schreibt nur ihren zweiten Teil neu. Zuerst \"Cso1\" drücken." + nothing},
+      {"1001 lines", true, i96 + "\r\n" + score(1000, " e"), true,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco ist zu lang für TalvikTe3: 1001 Zeilen, TalvikTe3 "
+       "liest höchstens 1000 Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der "
+       "Bereich Punkte hat." + nothing},
+      // Lines as the build counts them: a lone LF ends a line, a last line needs no line end.
+      {"1001 lines ended by LF, the last by none", true,
+       i96 + "\n" + score(1000, " e", "\n").substr(0, score(1000, " e", "\n").size() - 1), true,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco ist zu lang für TalvikTe3: 1001 Zeilen, TalvikTe3 "
+       "liest höchstens 1000 Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der "
+       "Bereich Punkte hat." + nothing},
+      {"no i96", true, score(3, " i97   0.00   5"), true, noI96},
+      {"an empty score", true, std::string(), true, noI96},
+      {"i96 at position 122", true, score(3, std::string(121, ' ') + "i96"), true, noI96},
+      {"i96 at position 121 of line 1000", true, score(1000, std::string(120, ' ') + "i96"),
+       true, ""},
+  };
+  enum Button { Cso2, Var2 };
+  for (const Button button : {Cso2, Var2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (button == Cso2 ? " by Cso2" : " by Var2"));
+      SetUp();
+      dialogs.messages.clear();
+      s().WithAudioEditor = c.withEditor;
+      if (button == Var2) {
+        window->Command3.Click();  // the run that Var2 writes its values from
+        ASSERT_TRUE(Messages().empty());
+        window->L_Enter.Click();
+      }
+      fs::remove(root / "c/Arbeit/Dozudava.orc");
+      fs::remove(root / "c/Arbeit/Dozudava.sco");
+      if (c.orchestra) root.Write("c/Arbeit/Dozudava.orc", " instr 96\r\n endin\r\n");
+      if (c.score) root.Write("c/Arbeit/Dozudava.sco", *c.score);
+      const std::string orchestra = ReadArbeit("Dozudava.orc"), before = ReadArbeit("Dozudava.sco");
+      root.Write("c/Arbeit/Tesu.rsz", "alt\r\n");
+      starter.starts.clear();
+      windowSystem.closeMessages.clear();
+      dialogs.messages.clear();
+      (button == Cso2 ? window->Command19 : window->Variation2).Click();
+      if (c.message.empty()) {
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_NE(ReadArbeit("Tesu.rsz"), "alt\r\n");
+        EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
+      } else {
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n") << "the old tone list stays";
+        EXPECT_TRUE(Started().empty());
+        EXPECT_TRUE(windowSystem.closeMessages.empty());
+      }
+      EXPECT_TRUE(ReadArbeit("Dozudava.sco") == before) << "the score is only read";
+      EXPECT_TRUE(ReadArbeit("Dozudava.orc") == orchestra);
     }
   }
 }
@@ -290,6 +378,71 @@ TEST_F(RunTest, AnEmptySettingStopsTheRunBeforeAnythingIsWritten) {
       EXPECT_NE(line.find_first_not_of(' ', line.find(' ')), std::string::npos)
           << "a keyword without its value: " << line;
     }
+  }
+}
+
+// A box the tone list needs, emptied or left blank, holds nothing: the settings file keeps its
+// line empty, also for the next start, and a run names the box instead of writing 0 (an empty
+// "Gesamtlautstärke" rendered silence). A typed 0 is a 0, and so is " 0 " of an older file.
+TEST_F(RunTest, AnEmptiedBoxIsNamedByTheRunAlsoAfterTheNextStart) {
+  struct Case {
+    int box;
+    const char* text;
+    const char* label;
+  };
+  for (const Case& c : {Case{12, "", "Gesamtlautstärke"}, Case{12, "   ", "Gesamtlautstärke"},
+                        Case{4, "", "FUA"}, Case{14, " ", "Klangfrequenzmultiplikator"}}) {
+    SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
+    SetUp();
+    window->Text[c.box]->SetText(c.text);
+    std::string ini = ReadHostFile(kExamples / "Tesu.ini");
+    size_t line = 0;
+    for (int n = 1; n < c.box; ++n) line = ini.find("\r\n", line) + 2;
+    ini.erase(line, ini.find("\r\n", line) - line);
+    ini.replace(ini.rfind("0\r\n"), 1, " 0 ");  // the counter, now a number
+    EXPECT_EQ(ReadArbeit("Tesu.ini"), ini) << "line " << c.box << " empty, the others as they were";
+    for (const bool restarted : {false, true}) {
+      if (restarted) {
+        NewWindow();
+        window->Form_Load();
+        EXPECT_EQ(ReadArbeit("Tesu.ini"), ini);
+      }
+      root.Write("c/Arbeit/Tesu.rsz", "alt\r\n");
+      starter.starts.clear();
+      dialogs.messages.clear();
+      window->Command3.Click();
+      EXPECT_EQ(Messages(), std::vector<std::string>{"Das Feld \"" + std::string(c.label) +
+                                                     "\" ist leer. Die Tonverlaufsliste braucht "
+                                                     "dort einen Wert."});
+      EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n");
+      EXPECT_TRUE(Started().empty());
+    }
+  }
+  // A typed 0, and the " 0 " an older file holds after the box was emptied: silence, as asked.
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "\" 0 \" read" : "0 typed");
+    SetUp();
+    window->Text[12]->SetText("0");
+    if (restarted) {
+      NewWindow();
+      window->Form_Load();
+      EXPECT_EQ(s().OverallLoudness, envelope::SettingValue::Text(" 0 "));
+    }
+    starter.starts.clear();
+    dialogs.messages.clear();
+    window->Command3.Click();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe"});
+    std::istringstream list(ReadArbeit("Tesu.rsz"));
+    std::string line;
+    for (int n = 0; n < 5; ++n) std::getline(list, line);
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    EXPECT_EQ(word, "LT");
+    int values = 0;
+    for (; words >> word; ++values) EXPECT_EQ(word, "0");
+    EXPECT_EQ(values, 6);
   }
 }
 

@@ -73,6 +73,14 @@ class ConverterTest : public ::testing::Test {
     window->Form_Load();
   }
 
+  // What build B keeps of an earlier "Cso1" in C:\Arbeit\: the orchestra, and the score with
+  // its head and the line holding "i96" its second part begins at.
+  void WriteBuildBFiles() {
+    root.Write("c/Arbeit/Dozudava.orc", " instr 96\r\n endin\r\n");
+    root.Write("c/Arbeit/Dozudava.sco",
+               " ;Kopf\r\n i96   0.00   5   ; FOF - Dauerton, 5 Sekunden lang\r\n e\r\n");
+  }
+
   // The texts of the message boxes shown so far; every one must be titled "FEHLER".
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;

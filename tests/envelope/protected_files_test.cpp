@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 // told once a click, and the run goes on with the range in memory.
 TEST_F(ConverterTest, AStartStopFileThatCannotBeWrittenIsToldOnceAClick) {
   StartWithExample();
+  WriteBuildBFiles();
   window->Command3.Click();  // the file holds the run's range
   window->PRFix.Click();     // automatic points: "Cso2" then takes the whole envelope
   const std::string stored = ReadArbeit("Tesu2.ini");

@@ -331,12 +331,15 @@ TEST_F(SettingsTest, NumberBoxesTakeTheNumericPrefix) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{12, "2,5", 2}, {12, ".5", 0.5}, {13, "x", 0}, {14, "", 0}, {5, "7 Hz", 7}};
+  // An emptied fixed pitch or timbre is 0, no fixed value (the boxes the tone list needs keep
+  // nothing when emptied, see the runs' tests).
+  const Case cases[] = {{12, "2,5", 2}, {12, ".5", 0.5}, {13, "x", 0}, {16, "", 0}, {5, "7 Hz", 7}};
   SettingValue envelope::ConverterState::*fields[] = {
       nullptr, nullptr, nullptr, nullptr, &envelope::ConverterState::Fua,
       &envelope::ConverterState::Fub, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
       &envelope::ConverterState::OverallLoudness, &envelope::ConverterState::PitchMultiplier,
-      &envelope::ConverterState::TimbreMultiplier};
+      &envelope::ConverterState::TimbreMultiplier, &envelope::ConverterState::MasterPitch,
+      &envelope::ConverterState::MasterTimbre};
   for (const Case& c : cases) {
     window->Text[c.box]->SetText("vorher");
     window->Text[c.box]->SetText(c.text);

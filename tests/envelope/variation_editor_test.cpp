@@ -349,6 +349,7 @@ TEST_F(VariationTest, Var1AndVar2StartTheirBuildAndUnlockTheirRunButtons) {
   for (const Case& c : {Case{"Variation", 0, "C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe", true},
                         Case{"Variation2", 2, "C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe", false}}) {
     SCOPED_TRACE(c.program);
+    WriteBuildBFiles();
     Convert({"1 0.5", "2 0.5", "3 0.5"});
     root.Write("c/Arbeit/Tesu2.ini", "alt\r\n");
     windowSystem.windows = {{8, "Dozudava.wav - Cool Edit"}};
