@@ -144,7 +144,8 @@ void FileTable::OpenInput(int number, std::string_view path, Encoding encoding) 
 void FileTable::OpenWriting(int number, std::string_view path, const char* mode, bool replacing,
                             Encoding encoding) {
   if (IsOpen(number)) Raise(common::kFileAlreadyOpen);
-  fs::path host = drives_->ToHost(path);
+  // A link stays: the file it points to is written (replaced, for a replacing output).
+  const fs::path host = LinkedFile(drives_->ToHost(path));
   auto file = std::make_unique<File>();
   file->choosesCode = encoding == Encoding::Utf8OrCp1252;
   if (!replacing) {
@@ -155,9 +156,7 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
     files_[number] = std::move(file);
     return;
   }
-  // A link stays: the file it points to is replaced. Only a file can be (a folder or a pipe
-  // would be swapped away).
-  host = LinkedFile(host);
+  // Only a file can be replaced (a folder or a pipe would be swapped away).
   PrepareWriting(host);
   if (!IsReplaceable(host)) Raise(common::kPathFileAccessError);
   file->finalPath = host;
