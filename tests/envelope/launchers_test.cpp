@@ -558,7 +558,7 @@ TEST_F(RestoreTest, LWithATargetThatCannotBeWrittenKeepsBoth) {
 // names (a share, many FUSE folders), the orchestra's old file is kept under a hidden second
 // name while the pair is put in place, so a score that cannot be put in place after it leaves
 // both as they were; where it cannot keep a second name either, the pair is refused before
-// either file is touched. A folder named like the score (with a file of the composer in it)
+// either file is touched. A folder named like either target (with a file of the composer in it)
 // refuses the pair as a single copy onto it does, and stays with its file. When the orchestra's
 // old text cannot be given back, the message says that it is replaced, and the old text stays
 // beside it, hidden.
@@ -575,7 +575,7 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
   const struct {
     const char* label;
     std::vector<Fault> faults;
-    bool scoreAFolder;
+    const char* folder;    // a target that is a folder
     const char* orcAfter;  // and the hidden old text beside it, if any
     const char* keptBeside;
     std::string message;
@@ -584,7 +584,7 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
        {{WriteStage::Exchange, orc, EINVAL},
         {WriteStage::Exchange, sco, EINVAL},
         {WriteStage::Rename, sco, ENOSPC}},
-       false, "aktuell orc", nullptr,
+       nullptr, "aktuell orc", nullptr,
        "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll)." +
            both},
       {"neither an exchange nor a hard link",
@@ -592,15 +592,18 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
         {WriteStage::Exchange, sco, EINVAL},
         {WriteStage::Link, orc, EPERM},
         {WriteStage::Link, sco, EPERM}},
-       false, "aktuell orc", nullptr,
+       nullptr, "aktuell orc", nullptr,
        "Die Datei c:\\Arbeit\\Dozudava.orc konnte nicht geschrieben werden (Zugriff verweigert)." +
            both},
-      {"the score a folder", {}, true, "aktuell orc", nullptr,
+      {"the orchestra a folder", {}, "Dozudava.orc", nullptr, nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.orc konnte nicht geschrieben werden (Zugriff verweigert)." +
+           both},
+      {"the score a folder", {}, "Dozudava.sco", "aktuell orc", nullptr,
        "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Zugriff verweigert)." +
            both},
       {"the orchestra's old text cannot be given back",
        {{WriteStage::Rename, sco, ENOSPC}, {WriteStage::Restore, orc, EIO}},
-       false, "Tesu7 orc", "aktuell orc",
+       nullptr, "Tesu7 orc", "aktuell orc",
        "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll). "
        "Die Datei c:\\Arbeit\\Dozudava.orc ist schon ersetzt; ihr alter Text konnte nicht "
        "zurückgeholt werden."},
@@ -608,9 +611,10 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     root.Write("c/Arbeit/Dozudava.orc", "aktuell orc");
-    if (c.scoreAFolder) {
-      fs::remove(sco);
-      root.Write("c/Arbeit/Dozudava.sco/Notizen.txt", "vom Komponisten");
+    const std::string folder = c.folder ? c.folder : "";
+    if (c.folder) {
+      fs::remove(root / "c/Arbeit" / folder);
+      root.Write("c/Arbeit/" + folder + "/Notizen.txt", "vom Komponisten");
     }
     platform::SetWriteFaults([&](WriteStage stage, const std::string& host) {
       for (const Fault& f : c.faults)
@@ -622,13 +626,13 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
     window->Command15.Click();
     platform::SetWriteFaults({});
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-    EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
-    if (c.scoreAFolder) {
-      EXPECT_EQ(ReadArbeit("Dozudava.sco/Notizen.txt"), "vom Komponisten");
-      fs::remove_all(sco);
-      root.Write("c/Arbeit/Dozudava.sco", "aktuell sco");
+    if (c.folder) {
+      EXPECT_EQ(ReadArbeit(folder + "/Notizen.txt"), "vom Komponisten");
+      fs::remove_all(root / "c/Arbeit" / folder);
     }
-    EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
+    if (c.orcAfter) EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
+    if (folder != "Dozudava.sco") EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
+    root.Write("c/Arbeit/Dozudava.sco", "aktuell sco");
     const std::vector<std::string> beside = testing_support::BesideLeftovers(root / "c/Arbeit");
     ASSERT_EQ(beside.size(), c.keptBeside ? 1u : 0u);
     if (c.keptBeside) {
