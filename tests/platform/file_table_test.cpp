@@ -1261,14 +1261,27 @@ TEST_F(ProtectedTargetTest, EveryNewFileHasANameOfItsOwn) {
                 (std::vector<std::string>{"Eins.txt", "Quelle.txt", "Zwei.txt", first, second}));
     }
   }
-  // A file of someone else's under the name this process's new file beside Ziel.rsz would have.
+  // A file of someone else's under the name this process's new file beside Ziel.rsz would have:
+  // the new file takes the next name, of the same form (so that it is a leftover like any other
+  // if its writer is killed: the number is a part of the target's name).
   const std::string taken = LeftoverOf("Ziel.rsz", ::getpid(), StartTicks(::getpid())).Name();
+  const std::string next = LeftoverOf("Ziel.rsz.1", ::getpid(), StartTicks(::getpid())).Name();
   for (const Writer& w : kWriters) {
+    if (std::string(w.name) == "output" || std::string(w.name) == "append") continue;  // in place
     SCOPED_TRACE(w.name);
     root_.Write("c/Arbeit/Ziel.rsz", "alt\r\n");
     root_.Write("c/Arbeit/" + taken, "fremd");
-    w.write(files_, "C:\\Arbeit\\Ziel.rsz");
+    std::vector<std::string> beside;
+    {
+      InjectedFaults faults([&](WriteStage stage, const std::string&) {
+        if (stage == WriteStage::Sync) beside = Names(root_ / "c/Arbeit");
+        return 0;
+      });
+      w.write(files_, "C:\\Arbeit\\Ziel.rsz");
+    }
+    EXPECT_EQ(root_.Read("c/Arbeit/Ziel.rsz"), "neu\r\n");
     EXPECT_EQ(root_.Read("c/Arbeit/" + taken), "fremd");
+    EXPECT_EQ(std::count(beside.begin(), beside.end(), next), 1);
     fs::remove(root_ / "c/Arbeit" / taken);
     EXPECT_EQ(Names(root_ / "c/Arbeit"),
               (std::vector<std::string>{"Eins.txt", "Quelle.txt", "Ziel.rsz", "Zwei.txt", first,
@@ -1305,7 +1318,7 @@ TEST_F(ProtectedTargetTest, WritingOntoALinkWritesTheFileItPointsTo) {
   };
   const auto linksKept = [&](const auto& c) {
     for (const auto& [name, to] : c.links) {
-      EXPECT_TRUE(fs::is_symlink(arbeit / name)) << name;
+      ASSERT_TRUE(fs::is_symlink(arbeit / name)) << name;
       EXPECT_EQ(fs::read_symlink(arbeit / name), to) << name;
     }
     EXPECT_EQ(testing_support::BesideLeftovers(arbeit), std::vector<std::string>{});
