@@ -1254,7 +1254,7 @@ TEST_F(ProtectedTargetTest, EveryNewFileHasANameOfItsOwn) {
         fs::remove(root_ / "c/Arbeit" / first);
         fs::remove(root_ / "c/Arbeit" / second);
       }
-      w.write(files_, "");
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, ""); }), 0);
       EXPECT_EQ(root_.Read("c/Arbeit/" + first), "eins");
       EXPECT_EQ(root_.Read("c/Arbeit/" + second), "zwei");
       EXPECT_EQ(Names(root_ / "c/Arbeit"),
@@ -1277,7 +1277,7 @@ TEST_F(ProtectedTargetTest, EveryNewFileHasANameOfItsOwn) {
         if (stage == WriteStage::Sync) beside = Names(root_ / "c/Arbeit");
         return 0;
       });
-      w.write(files_, "C:\\Arbeit\\Ziel.rsz");
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, "C:\\Arbeit\\Ziel.rsz"); }), 0);
     }
     EXPECT_EQ(root_.Read("c/Arbeit/Ziel.rsz"), "neu\r\n");
     EXPECT_EQ(root_.Read("c/Arbeit/" + taken), "fremd");
