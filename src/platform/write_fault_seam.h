@@ -13,7 +13,9 @@ namespace platform {
 // file is in place), a copy of the bytes. In a group of files also: exchanging two names (a
 // file system that cannot fails with EINVAL), the hidden hard link that keeps an earlier
 // target's old file while the group is put in place, and giving such a target its old text back.
-enum class WriteStage { Write, Flush, Sync, Close, Rename, SyncFolder, Copy, Exchange, Link, Restore };
+enum class WriteStage {
+  Write, Flush, Sync, Close, Rename, SyncFolder, Copy, Exchange, Link, Restore
+};
 
 // A fault-injection seam for tests: asked at each stage with the host path of the target, it
 // returns the system error (an errno value) the stage fails with, or 0 to let it run. Empty: none.

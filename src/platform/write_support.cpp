@@ -142,9 +142,9 @@ int CanExchange(const fs::path& temp, const fs::path& target) {
 
 // How the old file of an earlier target of a group is kept while the group is put in place.
 enum class Keep {
-  Absent,    // there is none: the target is removed again if the group fails
-  Linked,    // under a hidden second name (`saved`), renamed back if the group fails
-  Exchanged, // by exchanging the two names: the old file stands under the new file's name
+  Absent,     // there is none: the target is removed again if the group fails
+  Linked,     // under a hidden second name (`saved`), renamed back if the group fails
+  Exchanged,  // by exchanging the two names: the old file stands under the new file's name
 };
 
 struct Member {
@@ -191,7 +191,8 @@ bool GiveBack(const fs::path& temp, const fs::path& target, const Member& m) {
 int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& replaced) {
   replaced.clear();
   failed = 0;
-  if (files.size() == 1) return PutInPlace(files[0].first, files[0].second);  // nothing to give back
+  // One file has nothing to give back.
+  if (files.size() == 1) return PutInPlace(files[0].first, files[0].second);
   std::vector<Member> members(files.size());
   const auto dropAll = [&](size_t from) {
     for (size_t i = from; i < files.size(); ++i) {
