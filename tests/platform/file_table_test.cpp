@@ -1224,6 +1224,47 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
   }
 }
 
+// A target that is neither a file nor missing (a folder with a file of the composer in it, a
+// pipe) is refused before anything is written, by every way of replacing a file and as the
+// first member of a group of copies (whose first target would be swapped away), and it stays as
+// it was, with nothing beside it.
+TEST_F(ProtectedTargetTest, ATargetThatIsNoFileIsRefusedAndStays) {
+  const fs::path target = root_ / "c/Arbeit/Ziel.rsz";
+  const struct {
+    const char* label;
+    std::function<void()> make;
+    std::function<bool()> stays;
+  } kinds[] = {
+      {"folder", [&] { root_.Write("c/Arbeit/Ziel.rsz/Notizen.txt", "vom Komponisten"); },
+       [&] { return root_.Read("c/Arbeit/Ziel.rsz/Notizen.txt") == "vom Komponisten"; }},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); },
+       [&] { return fs::is_fifo(fs::symlink_status(target)); }},
+  };
+  std::vector<Writer> writers;
+  for (const Writer& w : kWriters)
+    if (std::string(w.name) != "output" && std::string(w.name) != "append") writers.push_back(w);
+  writers.push_back({"first of a group of copies", [](FileTable&, const std::string& path) {
+                       CopyFilesTogether({{"C:\\Arbeit\\Quelle.txt", path},
+                                          {"C:\\Arbeit\\Quelle.txt", "C:\\Arbeit\\Andere.rsz"}});
+                     }});
+  root_.Write("c/Arbeit/Andere.rsz", "alt\r\n");
+  for (const auto& kind : kinds) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(kind.label) + ", " + w.name);
+      fs::remove_all(target);
+      kind.make();
+      const bool copy = std::string(w.name).find("cop") != std::string::npos;
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, "C:\\Arbeit\\Ziel.rsz"); }),
+                copy ? common::kPermissionDenied : common::kPathFileAccessError);
+      EXPECT_TRUE(kind.stays());
+      EXPECT_EQ(root_.Read("c/Arbeit/Andere.rsz"), "alt\r\n");
+      EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                (std::vector<std::string>{"Andere.rsz", "Quelle.txt", "Ziel.rsz"}));
+    }
+  }
+  fs::remove_all(target);
+}
+
 // Two targets of one group whose long names agree in all that a new file's name keeps of them
 // get new files of their own: each target gets its own text. And a file that has the name a new
 // file would take is never written over: the new file takes another.
