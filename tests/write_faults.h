@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_table.h"
+#include "platform/write_fault_seam.h"
 
 namespace testing_support {
 

@@ -162,7 +162,8 @@ void CompilerWindow::WritingSteps() {
 void CompilerWindow::WriteCsoundFiles(const csound::WriterContext& context) {
   CompilerState& s = state;
   if (s.Build.ScoreMode == ScoreModeKind::SecondPartRewrite) {
-    // Build B keeps the orchestra and the score's head; the rewriters open and close the score.
+    // Build B keeps the orchestra and the score's head; the rewriters open and close the score,
+    // which is held with the batch and put in place with it.
     if (s.FofMode) csound::RewriteFofScoreSecondPart(context);
     else csound::RewriteSineScoreSecondPart(context);
     return;

@@ -27,7 +27,7 @@ void RewriteScoreSecondPart(const WriterContext& c, bool fof) {
                                 "  -  zweiten Teil der Partitur neu geschrieben.");
   for (int j = 1; j < first; ++j) c.files.Print(kScoreFile, oldLines[static_cast<size_t>(j - 1)]);
   WriteScoreSecondPart(c, fof);
-  c.files.Close(kScoreFile);
+  c.files.CloseHeld(kScoreFile);
 }
 
 }  // namespace

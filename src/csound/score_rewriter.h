@@ -19,8 +19,10 @@ std::vector<std::string> ReadOldScoreLines(platform::FileTable& files, int numbe
                                            const std::string& path);
 
 // Both open, read, rewrite and close ScorePath as file number 2 themselves (it must not be open).
-// The new score is written beside the old one and put in its place when it is complete: a score
-// without a line holding "i96", or any failure while writing, leaves the old score as it was.
+// The new score is written beside the old one and held there when it is complete (CloseHeld):
+// the caller puts it in place together with the files held before it (PutHeldInPlace), so that
+// the score and the render batch are replaced both or neither. A score without a line holding
+// "i96", or any failure while writing, leaves the old score as it was.
 void RewriteSineScoreSecondPart(const WriterContext& c);
 void RewriteFofScoreSecondPart(const WriterContext& c);
 

@@ -333,8 +333,14 @@ void ConverterWindow::Command15_Click() {
   try {
     platform::CopyFilesTogether(copies);
   } catch (const platform::GroupCopyError& e) {
-    ShowError("Die Datei " + copies[e.index()].target + " konnte nicht geschrieben werden (" +
-              e.text() + "). Dozudava.orc und Dozudava.sco bleiben, wie sie sind.");
+    std::string message = "Die Datei " + copies[e.index()].target +
+                          " konnte nicht geschrieben werden (" + e.text() + ").";
+    // Only when both are as they were does the message say so.
+    if (e.replaced().empty()) message += " Dozudava.orc und Dozudava.sco bleiben, wie sie sind.";
+    for (size_t replaced : e.replaced())
+      message += " Die Datei " + copies[replaced].target +
+                 " ist schon ersetzt; ihr alter Text konnte nicht zurückgeholt werden.";
+    ShowError(message);
   }
 }
 

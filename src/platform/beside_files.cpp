@@ -11,6 +11,10 @@
 // So the name alone tells who wrote it, and no file time is read: a share's server clock or a
 // file time set by hand decides nothing. A target name too long to leave room for the rest in
 // one file name is cut (at a character's start): only the writer's part is ever read back.
+// New files are made exclusively; where the name is taken (a second new file for the same target,
+// the old file kept while a group is put in place, two long names that agree in their kept
+// part) the next is ".<target name>.<n>.ormila.…" with n = 1, 2, …: the same form, the number
+// being part of the target's name.
 //
 // A leftover is removed only when its name has exactly this form, its boot and namespaces are
 // those of the process that looks, and no process of that id with that start time runs (the id
@@ -32,6 +36,7 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,19 +155,55 @@ bool Runs(const Writer& writer) {
 
 }  // namespace
 
-fs::path BesidePath(const fs::path& target) {
+fs::path BesidePath(const fs::path& target, unsigned attempt) {
   const std::string writer = "." + OwnWriterPart() + std::string(kBesideEnding);
+  const std::string number = attempt > 0 ? "." + std::to_string(attempt) : "";
   const long longest = ::pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
   const size_t room = longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+  const size_t tail = number.size() + writer.size();
   std::string name = target.filename().string();
-  if (1 + name.size() + writer.size() > room) {
+  if (1 + name.size() + tail > room) {
     // Cut at the start of a character (a byte that does not continue one), keeping the first.
-    size_t keep = room > 2 + writer.size() ? room - 1 - writer.size() : 1;
+    size_t keep = room > 2 + tail ? room - 1 - tail : 1;
     while (keep > 1 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     while (keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) ++keep;
     name.resize(keep);
   }
-  return target.parent_path() / ("." + name + writer);
+  return target.parent_path() / ("." + name + number + writer);
+}
+
+namespace {
+
+// Names tried for one new file before a clash is reported.
+constexpr unsigned kAttempts = 100;
+
+// Runs `make` on the names beside `target` in turn until one is not taken (EEXIST); the system
+// error of the last try, 0 when it made one, which is then in `made` (else `made` is empty).
+template <class Make>
+int MakeBeside(const fs::path& target, fs::path& made, Make make) {
+  int err = EEXIST;
+  for (unsigned attempt = 0; attempt < kAttempts && err == EEXIST; ++attempt) {
+    made = BesidePath(target, attempt);
+    err = make(made) ? 0 : LastError();
+  }
+  if (err != 0) made.clear();
+  return err;
+}
+
+}  // namespace
+
+int CreateBesideFile(const fs::path& target, unsigned mode, int& fd, fs::path& made) {
+  return MakeBeside(target, made, [&](const fs::path& name) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    return fd >= 0;
+  });
+}
+
+int LinkBeside(const fs::path& target, fs::path& made) {
+  if (const int err = InjectedFault(WriteStage::Link, target)) return err;
+  return MakeBeside(target, made, [&](const fs::path& name) {
+    return ::link(target.c_str(), name.c_str()) == 0;
+  });
 }
 
 void RemoveStaleBesideFiles(const std::string& hostFolder) {

@@ -1,5 +1,6 @@
 // Copies of whole files, made beside the target and put in place when complete.
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,12 +28,12 @@ void MakeOwnerWritable(int newFile) {
     ::fchmod(newFile, (st.st_mode & 0777) | S_IWUSR);
 }
 
-// Copies the bytes of `from` into the new file `to`, made with the permission bits of `target`,
-// the file it is to replace (of the source where there is none) and writable by its owner, and
-// flushes it to the disk. The system error of the first call that failed, 0 when the copy is
-// complete. (The library's copy reports a copy cut short by a full disk as an error of the
-// device.)
-int CopyBytes(const fs::path& from, const fs::path& to, const fs::path& target) {
+// Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
+// made), made with the permission bits of `target`, the file it is to replace (of the source
+// where there is none) and writable by its owner, and flushes it to the disk. The system error
+// of the first call that failed, 0 when the copy is complete. (The library's copy reports a copy
+// cut short by a full disk as an error of the device.)
+int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return LastError();
   struct stat st;
@@ -41,9 +42,8 @@ int CopyBytes(const fs::path& from, const fs::path& to, const fs::path& target) 
     ::close(in);
     return err;
   }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-  if (out < 0) {
-    const int err = LastError();
+  int out = -1;
+  if (const int err = CreateBesideFile(target, st.st_mode & 0777, out, to)) {
     ::close(in);
     return err;
   }
@@ -71,22 +71,23 @@ int CopyBytes(const fs::path& from, const fs::path& to, const fs::path& target) 
   return err;
 }
 
-// A copy of the group on the host, the new file it makes beside its target, and its place in
+// A copy of the group on the host (its target the file a link there points to), and its place in
 // the group.
 struct HostCopy {
-  fs::path from, to, beside;
+  fs::path from, to;
   size_t place;
 };
 
 // The runtime error of copy `index` of a group for the system error `err`.
-[[noreturn]] void RaiseCopyError(int err, size_t index) {
+[[noreturn]] void RaiseCopyError(int err, size_t index, std::vector<size_t> replaced = {}) {
   throw GroupCopyError(common::RuntimeError(WriteErrorNumber(err, common::kPermissionDenied)),
-                       index);
+                       index, std::move(replaced));
 }
 
 // The source and the target of a copy checked before anything is copied: 53 or 76 for the
-// source, then the checks of PrepareTarget. False for a file copied onto itself, which is
-// already where it should be.
+// source, then the checks of PrepareTarget, and a target that is neither a file nor missing is
+// refused with 70 (a folder cannot be put in place of, nor swapped away). False for a file
+// copied onto itself, which is already where it should be.
 bool CheckCopy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) {
@@ -95,6 +96,7 @@ bool CheckCopy(const fs::path& from, const fs::path& to) {
   }
   if (fs::equivalent(from, to, ec)) return false;
   PrepareTarget(to);
+  if (!IsReplaceable(to)) Raise(common::kPermissionDenied);
   return true;
 }
 
@@ -104,25 +106,30 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
   std::vector<HostCopy> host;
   for (size_t i = 0; i < copies.size(); ++i) {
     fs::path from = Drives().ToHost(copies[i].source);
-    fs::path to = Drives().ToHost(copies[i].target);
+    fs::path to = LinkedFile(Drives().ToHost(copies[i].target));
     try {
       if (!CheckCopy(from, to)) continue;
     } catch (const common::RuntimeError& e) {
       throw GroupCopyError(e, i);
     }
-    host.push_back({from, to, BesidePath(to), i});
+    host.push_back({from, to, i});
   }
   NewFiles made;
   for (const HostCopy& c : host) {
-    if (const int err = CopyBytes(c.from, c.beside, c.to)) {
-      RemoveQuietly(c.beside);
-      for (const auto& [beside, target] : made) RemoveQuietly(beside);
+    fs::path beside;
+    if (const int err = CopyBytes(c.from, beside, c.to)) {
+      if (!beside.empty()) RemoveQuietly(beside);
+      for (const auto& [other, target] : made) RemoveQuietly(other);
       RaiseCopyError(err, c.place);
     }
-    made.emplace_back(c.beside, c.to);
+    made.emplace_back(beside, c.to);
   }
   size_t failed = 0;
-  if (const int err = PutAllInPlace(made, failed)) RaiseCopyError(err, host[failed].place);
+  std::vector<size_t> replaced;
+  if (const int err = PutAllInPlace(made, failed, replaced)) {
+    for (size_t& r : replaced) r = host[r].place;
+    RaiseCopyError(err, host[failed].place, std::move(replaced));
+  }
 }
 
 void CopyFile(std::string_view source, std::string_view target) {

@@ -146,19 +146,33 @@ void FileTable::OpenInput(int number, std::string_view path, Encoding encoding) 
 void FileTable::OpenWriting(int number, std::string_view path, const char* mode, bool replacing,
                             Encoding encoding) {
   if (IsOpen(number)) Raise(common::kFileAlreadyOpen);
-  fs::path host = drives_->ToHost(path);
-  PrepareWriting(host);
+  // A link stays: the file it points to is written (replaced, for a replacing output).
+  const fs::path host = LinkedFile(drives_->ToHost(path));
   auto file = std::make_unique<File>();
-  file->finalPath = host;
   file->choosesCode = encoding == Encoding::Utf8OrCp1252;
-  fs::path target = host;
-  if (replacing) {
-    file->tempPath = BesidePath(host);
-    target = file->tempPath;
+  if (!replacing) {
+    PrepareWriting(host);
+    file->finalPath = host;
+    file->out = std::fopen(host.c_str(), mode);
+    if (!file->out) RaiseOpenError(errno, host);
+    files_[number] = std::move(file);
+    return;
   }
-  file->out = std::fopen(target.c_str(), mode);
-  if (!file->out) RaiseOpenError(errno, target);
-  if (replacing) TakePermissionsOf(host, ::fileno(file->out));
+  // Only a file can be replaced (a folder or a pipe would be swapped away).
+  PrepareWriting(host);
+  if (!IsReplaceable(host)) Raise(common::kPathFileAccessError);
+  file->finalPath = host;
+  int fd = -1;
+  if (const int err = CreateBesideFile(host, 0666, fd, file->tempPath))
+    RaiseOpenError(err, BesidePath(host));
+  file->out = ::fdopen(fd, mode);
+  if (!file->out) {
+    const int err = errno;
+    ::close(fd);
+    RemoveQuietly(file->tempPath);
+    RaiseOpenError(err, file->tempPath);
+  }
+  TakePermissionsOf(host, fd);
   files_[number] = std::move(file);
 }
 
@@ -254,7 +268,8 @@ void FileTable::PutHeldInPlace() {
   const NewFiles held = std::move(held_);
   held_.clear();
   size_t failed = 0;
-  if (const int err = PutAllInPlace(held, failed))
+  std::vector<size_t> replaced;
+  if (const int err = PutAllInPlace(held, failed, replaced))
     Raise(WriteErrorNumber(err, common::kDeviceIoError));
 }
 

@@ -2,14 +2,14 @@
 // lines, test for the end, close. Lines end at CR LF, a lone CR or a lone LF; written lines end in
 // CR LF. The system's files are Windows-1252 on disk (or UTF-8 where they hold names in other
 // scripts, see Encoding) and UTF-8 inside the program. Also the file functions around it:
-// copies, the read-only check, the leftovers of killed writers, the fault-injection seam and the
-// current folder (each defined in the file named after it).
+// copies, the read-only check, the leftovers of killed writers and the current folder (each
+// defined in the file named after it). The fault-injection seam has a header of its own
+// (write_fault_seam.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,7 +55,9 @@ class FileTable {
   // The new file is flushed to the disk before it is put in place, and its folder after that, so
   // that a crash finds the old file or the new one, whole. The new file gets the permission bits
   // of the file it replaces. With Utf8OrCp1252 the text is kept until Close, which chooses the
-  // code for the whole file and writes it then.
+  // code for the whole file and writes it then. A target that is a symbolic link stays one: the
+  // new file is written beside the file it points to and put in place there. A target that is
+  // neither a file nor missing (a folder, a pipe) is refused with 75.
   void OpenOutputReplacing(int number, std::string_view path,
                            Encoding encoding = Encoding::Cp1252);
 
@@ -124,23 +126,31 @@ struct FileCopy {
   std::string source, target;
 };
 
-// The error of a group of copies, and which copy of the group (its place in the list) it met.
+// The error of a group of copies, which copy of the group (its place in the list) it met, and
+// the copies before it whose targets could not get their old text back when it failed (their
+// places; normally none, for every target is as it was).
 class GroupCopyError : public common::RuntimeError {
  public:
-  GroupCopyError(const common::RuntimeError& error, size_t index)
-      : common::RuntimeError(error), index_(index) {}
+  GroupCopyError(const common::RuntimeError& error, size_t index,
+                 std::vector<size_t> replaced = {})
+      : common::RuntimeError(error), index_(index), replaced_(std::move(replaced)) {}
   size_t index() const { return index_; }
+  const std::vector<size_t>& replaced() const { return replaced_; }
 
  private:
   size_t index_;
+  std::vector<size_t> replaced_;
 };
 
 // Copies a group of files whole or not at all: every source and every target is checked before
-// the first byte is copied (the errors of CopyFile), every copy is made beside its target, and
-// only when all are complete are they put in place, in the order given (as PutHeldInPlace does).
-// A failure leaves every target as it was and nothing beside them, and raises GroupCopyError;
-// one met when a later copy is put in place gives the earlier targets their old text back (on a
-// file system that can exchange two names, as the local ones can).
+// the first byte is copied (the errors of CopyFile; a target must be a file or not there: a
+// folder or anything else is refused with 70), every copy is made beside its target, and only
+// when all are complete are they put in place, in the order given (as PutHeldInPlace does). A
+// target that is a symbolic link stays one: the file it points to gets the copy. A failure
+// leaves every target as it was and nothing beside them, and raises GroupCopyError; one met when
+// a later copy is put in place gives the earlier targets their old text back (kept under a
+// hidden second name, or by exchanging two names; a file system that can do neither refuses the
+// group before any target is touched).
 // CopyFile is the group of one copy.
 void CopyFilesTogether(const std::vector<FileCopy>& copies);
 
@@ -160,18 +170,6 @@ bool IsReadOnlyFile(const std::string& hostPath);
 // that cannot be seen from here (another machine, a container) and any name that only looks
 // alike.
 void RemoveStaleBesideFiles(const std::string& hostFolder);
-
-// ---- the fault-injection seam (write_support.cpp)
-
-// Where writing a file can fail: a write, the flush of an output, the flush of a new file to the
-// disk (before it is closed and put in place), the close of an output, putting a new file in
-// place, the flush of its folder to the disk after that (a failure there is not reported: the
-// file is in place), a copy of the bytes.
-enum class WriteStage { Write, Flush, Sync, Close, Rename, SyncFolder, Copy };
-// A fault-injection seam for tests: asked at each stage with the host path of the target, it
-// returns the system error (an errno value) the stage fails with, or 0 to let it run. Empty: none.
-using WriteFaults = std::function<int(WriteStage stage, const std::string& hostTarget)>;
-void SetWriteFaults(WriteFaults faults);
 
 // ---- the current folder (current_folder.cpp)
 

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "common/errors.h"
+#include "platform/beside_files.h"
+#include "platform/file_table.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -113,61 +115,153 @@ int PutInPlace(const fs::path& temp, const fs::path& target) {
 
 namespace {
 
-// How a file of a group was put in place, and so how it is taken back.
-enum class Placed {
-  Exchanged,  // with the old target, whose text now stands under the new file's name
-  Created,    // where no target was
-  Replaced,   // over the old target, which is gone (the file system cannot exchange two names)
+// Exchanges the two names (the seam's Exchange stage first); the system error, 0 when done.
+int Exchange(const fs::path& a, const fs::path& b, const fs::path& target) {
+  if (const int err = InjectedFault(WriteStage::Exchange, target)) return err;
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0
+             ? 0
+             : LastError();
+}
+
+// Whether the file system of the new file `temp` (beside `target`) can exchange two names: tried
+// on two files of the writer's own, the new file and an empty one made for it, exchanged and
+// exchanged back, so that no target is touched. The system error of the exchange, 0 when it can.
+int CanExchange(const fs::path& temp, const fs::path& target) {
+  int fd = -1;
+  fs::path probe;
+  if (const int err = CreateBesideFile(target, 0600, fd, probe)) return err;
+  ::close(fd);
+  int err = Exchange(temp, probe, target);
+  // An exchange that cannot be undone fails the probe (the group is refused, its new files go).
+  if (err == 0 &&
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, probe.c_str(), RENAME_EXCHANGE) != 0)
+    err = LastError();
+  RemoveQuietly(probe);
+  return err;
+}
+
+// How the old file of an earlier target of a group is kept while the group is put in place.
+enum class Keep {
+  Absent,     // there is none: the target is removed again if the group fails
+  Linked,     // under a hidden second name (`saved`), renamed back if the group fails
+  Exchanged,  // by exchanging the two names: the old file stands under the new file's name
 };
 
-// Puts the new file of a group in place of its target: exchanged with an old target where the
-// file system can, so that the old text stays, under the new file's name, until the whole group
-// is in place. The system error, 0 when it is in place.
-int PutInPlaceKeepingTheOld(const fs::path& temp, const fs::path& target, Placed& placed) {
-  if (const int err = InjectedFault(WriteStage::Rename, target)) return err;
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    placed = Placed::Exchanged;
+struct Member {
+  Keep keep = Keep::Absent;
+  fs::path saved;  // Linked: the second name of the old file
+};
+
+// Keeps the old file of `target` for the group: the system error, 0 when it is kept (or there
+// is none).
+int KeepTheOld(const fs::path& temp, const fs::path& target, Member& m) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      m.keep = Keep::Absent;
+      return 0;
+    }
+    return LastError();
+  }
+  if (LinkBeside(target, m.saved) == 0) {
+    m.keep = Keep::Linked;
     return 0;
   }
-  const int err = errno;
-  if (err != ENOENT && err != EINVAL && err != ENOSYS) return err;
-  placed = err == ENOENT ? Placed::Created : Placed::Replaced;
-  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : LastError();
+  m.saved.clear();
+  m.keep = Keep::Exchanged;
+  return CanExchange(temp, target);
+}
+
+// Gives an earlier target of a failed group its old text back; false when it cannot.
+bool GiveBack(const fs::path& temp, const fs::path& target, const Member& m) {
+  if (InjectedFault(WriteStage::Restore, target) != 0) return false;
+  switch (m.keep) {
+    case Keep::Absent:
+      return ::unlink(target.c_str()) == 0 || errno == ENOENT;
+    case Keep::Linked:
+      return ::rename(m.saved.c_str(), target.c_str()) == 0;
+    case Keep::Exchanged:
+      return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+  }
+  return false;
 }
 
 }  // namespace
 
-int PutAllInPlace(const NewFiles& files, size_t& failed) {
-  if (files.size() == 1) {  // one file has nothing to give back
-    failed = 0;
-    return PutInPlace(files[0].first, files[0].second);
+int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& replaced) {
+  replaced.clear();
+  failed = 0;
+  // One file has nothing to give back.
+  if (files.size() == 1) return PutInPlace(files[0].first, files[0].second);
+  std::vector<Member> members(files.size());
+  const auto dropAll = [&](size_t from) {
+    for (size_t i = from; i < files.size(); ++i) {
+      RemoveQuietly(files[i].first);
+      if (!members[i].saved.empty()) RemoveQuietly(members[i].saved);
+    }
+  };
+  // Before the first rename: the old file of every target but the last is kept (the last has
+  // nothing after it that could fail). One that cannot be kept refuses the whole group.
+  for (size_t i = 0; i + 1 < files.size(); ++i) {
+    if (const int err = KeepTheOld(files[i].first, files[i].second, members[i])) {
+      failed = i;
+      dropAll(0);
+      return err;
+    }
   }
-  std::vector<Placed> placed;
+  size_t placed = 0;
   int err = 0;
-  for (const auto& [temp, target] : files) {
-    Placed how = Placed::Replaced;
-    if ((err = PutInPlaceKeepingTheOld(temp, target, how)) != 0) break;
-    placed.push_back(how);
+  for (; placed < files.size(); ++placed) {
+    const auto& [temp, target] = files[placed];
+    err = InjectedFault(WriteStage::Rename, target);
+    if (err == 0) {
+      err = members[placed].keep == Keep::Exchanged
+                ? Exchange(temp, target, target)
+                : (::rename(temp.c_str(), target.c_str()) == 0 ? 0 : LastError());
+    }
+    if (err != 0) break;
   }
   if (err != 0) {
-    // The files put in place before the one that failed give way to the old ones again, and the
-    // new files are removed (but an old text that could not be given back, which stays beside).
-    failed = placed.size();
-    for (size_t i = 0; i < files.size(); ++i) {
+    // The files put in place before the one that failed give way to the old ones again; an old
+    // text that cannot be given back stays beside, hidden, and its target is named.
+    failed = placed;
+    for (size_t i = placed; i-- > 0;) {
       const auto& [temp, target] = files[i];
-      if (i < placed.size() && placed[i] == Placed::Exchanged &&
-          ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-        continue;
-      if (i < placed.size() && placed[i] == Placed::Created) RemoveQuietly(target);
-      RemoveQuietly(temp);
+      if (GiveBack(temp, target, members[i])) {
+        if (members[i].keep != Keep::Linked) RemoveQuietly(temp);
+      } else {
+        replaced.insert(replaced.begin(), i);
+        members[i].saved.clear();  // holds the old text
+      }
     }
+    dropAll(placed);
     return err;
   }
   for (size_t i = 0; i < files.size(); ++i) {
     SyncFolderOf(files[i].second);
-    if (placed[i] == Placed::Exchanged) RemoveQuietly(files[i].first);
+    if (members[i].keep == Keep::Exchanged) RemoveQuietly(files[i].first);
+    if (!members[i].saved.empty()) RemoveQuietly(members[i].saved);
   }
   return 0;
+}
+
+fs::path LinkedFile(const fs::path& host) {
+  fs::path file = host;
+  // As many links as the system follows in one path.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    const fs::path to = fs::read_symlink(file, ec);
+    if (ec) return file;
+    file = to.is_absolute() ? to : file.parent_path() / to;
+  }
+  return file;
+}
+
+bool IsReplaceable(const fs::path& host) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
 }
 
 void TakePermissionsOf(const fs::path& target, int newFile) {

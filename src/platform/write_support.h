@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_table.h"
+#include "platform/write_fault_seam.h"
 
 namespace platform {
 
@@ -38,12 +38,24 @@ int PutInPlace(const std::filesystem::path& temp, const std::filesystem::path& t
 // Completed new files and the targets they replace.
 using NewFiles = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
 
-// Puts the new files in place, in order, whole or not at all: the first that cannot be stops the
-// rest, those before it get their old targets back (where the file system can exchange two names;
-// a target that was not there is removed again), and every new file is removed. The system
-// error, 0 when all are in place; `failed` is then the place in the list of the one that could
-// not be.
-int PutAllInPlace(const NewFiles& files, size_t& failed);
+// Puts the new files in place, in order, whole or not at all. Before the first is put in place,
+// each earlier target's old file is kept: under a hidden second name (a hard link), or, where the
+// file system has none, by exchanging the two names; where it can do neither, the group is
+// refused before anything is put in place. The first file that cannot be put in place stops the
+// rest, those before it get their old text back (a target that was not there is removed again),
+// and every new file is removed. The system error, 0 when all are in place; `failed` is then
+// the place in the list of the one that could not be, and `replaced` the places of those before
+// it whose old text could not be given back (they keep the new one; normally none).
+int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& replaced);
+
+// The file a target names: a symbolic link is followed, link by link, to the file it points to
+// (which need not exist); any other path is the target itself. Writing onto a link writes that
+// file, and the link stays.
+std::filesystem::path LinkedFile(const std::filesystem::path& host);
+
+// Whether the target may be replaced by a new file: it is a regular file or not there (checked
+// without following a link, on the file LinkedFile gives).
+bool IsReplaceable(const std::filesystem::path& host);
 
 // The new file beside a target that exists gets the target's permission bits.
 void TakePermissionsOf(const std::filesystem::path& target, int newFile);

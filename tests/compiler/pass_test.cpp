@@ -211,7 +211,8 @@ TEST_F(PassTest, BuildBWithoutOrchestraFailsInTheListingTwice) {
 }
 
 // A tone list whose values fail while the Csound files are written, or a target that cannot be
-// written (a folder, a file made read-only, a full disk met at its close): the old batch,
+// written (a folder, a file made read-only, a full disk met at its close or when it is put in
+// place after the files before it in the group were): the old batch,
 // orchestra and score stay byte for byte (and keep their modes), nothing is started, the error
 // is the one that failed first, and no half-written file is left beside them.
 struct WriteFailureCase {
@@ -221,6 +222,7 @@ struct WriteFailureCase {
   int error;
   const char* readOnly = nullptr;     // an old file given mode 0444
   const char* fullAtClose = nullptr;  // an old file whose new text meets a full disk at the close
+  platform::WriteStage fullAt = platform::WriteStage::Close;  // or at this stage
 };
 
 class WriteFailureTest : public PassTest, public ::testing::WithParamInterface<WriteFailureCase> {};
@@ -241,7 +243,7 @@ TEST_P(WriteFailureTest, OldFilesStayAsTheyWere) {
   if (c.readOnly) fs::permissions(Arbeit() / c.readOnly, fs::perms(0444));
   if (c.fullAtClose)
     platform::SetWriteFaults(testing_support::FailAt(
-        platform::WriteStage::Close, (Arbeit() / c.fullAtClose).string(), ENOSPC));
+        c.fullAt, (Arbeit() / c.fullAtClose).string(), ENOSPC));
 
   const int error = RunPass(c.buildA ? BuildSettings::TalvikTe() : BuildSettings::TalvikTe3());
   platform::SetWriteFaults({});
@@ -286,7 +288,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFailureCase{"BuildBDiskFullAtTheScoresClose", "", false,
                                        common::kDiskFull, nullptr, "Dozudava.sco"},
                       WriteFailureCase{"DiskFullAtTheBatchsClose", "", true, common::kDiskFull,
-                                       nullptr, "cs06b.bat"}),
+                                       nullptr, "cs06b.bat"},
+                      WriteFailureCase{"DiskFullWhenTheScoreIsPutInPlace", "", true,
+                                       common::kDiskFull, nullptr, "Dozudava.sco",
+                                       platform::WriteStage::Rename},
+                      WriteFailureCase{"BuildBDiskFullWhenTheBatchIsPutInPlace", "", false,
+                                       common::kDiskFull, nullptr, "cs06b3.bat",
+                                       platform::WriteStage::Rename},
+                      WriteFailureCase{"BuildBDiskFullWhenTheScoreIsPutInPlace", "", false,
+                                       common::kDiskFull, nullptr, "Dozudava.sco",
+                                       platform::WriteStage::Rename}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OriginCase {

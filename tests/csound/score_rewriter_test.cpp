@@ -43,13 +43,15 @@ class RewriterTest : public WriterTest {
     return ReadBytes(Score());
   }
 
-  // Runs the rewriter that the list chooses; returns the error number, 0 when it succeeded.
+  // Runs the rewriter that the list chooses and puts the score it holds in place; returns the
+  // error number, 0 when it succeeded.
   int Rewrite(const std::vector<std::string>& lines) {
     ToneListState s(1000);
     ParseList(s, lines);
     try {
       if (s.FofMode) csound::RewriteFofScoreSecondPart(ScoreContext(s));
       else csound::RewriteSineScoreSecondPart(ScoreContext(s));
+      files_.PutHeldInPlace();
     } catch (const common::RuntimeError& e) {
       return e.number();
     }

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "envelope/converter_fixture.h"
 #include "platform/file_table.h"
+#include "platform/write_fault_seam.h"
 #include "platform/recording_fakes.h"
 #include "write_faults.h"
 
@@ -551,6 +552,94 @@ TEST_F(RestoreTest, LWithATargetThatCannotBeWrittenKeepsBoth) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(ReadArbeit("Dozudava.orc"), "Tesu7 orc");
   EXPECT_EQ(ReadArbeit("Dozudava.sco"), "Tesu7 sco");
+}
+
+// "L" says that both files stay only when they do. Where the file system cannot exchange two
+// names (a share, many FUSE folders), the orchestra's old file is kept under a hidden second
+// name while the pair is put in place, so a score that cannot be put in place after it leaves
+// both as they were; where it cannot keep a second name either, the pair is refused before
+// either file is touched. A folder named like either target (with a file of the composer in it)
+// refuses the pair as a single copy onto it does, and stays with its file. When the orchestra's
+// old text cannot be given back, the message says that it is replaced, and the old text stays
+// beside it, hidden.
+TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
+  using platform::WriteStage;
+  const std::string orc = (root / "c/Arbeit/Dozudava.orc").string();
+  const std::string sco = (root / "c/Arbeit/Dozudava.sco").string();
+  struct Fault {
+    WriteStage stage;
+    std::string target;
+    int err;
+  };
+  const std::string both = " Dozudava.orc und Dozudava.sco bleiben, wie sie sind.";
+  const struct {
+    const char* label;
+    std::vector<Fault> faults;
+    const char* folder;    // a target that is a folder
+    const char* orcAfter;  // and the hidden old text beside it, if any
+    const char* keptBeside;
+    std::string message;
+  } cases[] = {
+      {"no exchange, the score not put in place",
+       {{WriteStage::Exchange, orc, EINVAL},
+        {WriteStage::Exchange, sco, EINVAL},
+        {WriteStage::Rename, sco, ENOSPC}},
+       nullptr, "aktuell orc", nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll)." +
+           both},
+      {"neither an exchange nor a hard link",
+       {{WriteStage::Exchange, orc, EINVAL},
+        {WriteStage::Exchange, sco, EINVAL},
+        {WriteStage::Link, orc, EPERM},
+        {WriteStage::Link, sco, EPERM}},
+       nullptr, "aktuell orc", nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.orc konnte nicht geschrieben werden (Zugriff verweigert)." +
+           both},
+      {"the orchestra a folder", {}, "Dozudava.orc", nullptr, nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.orc konnte nicht geschrieben werden (Zugriff verweigert)." +
+           both},
+      {"the score a folder", {}, "Dozudava.sco", "aktuell orc", nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Zugriff verweigert)." +
+           both},
+      {"the orchestra's old text cannot be given back",
+       {{WriteStage::Rename, sco, ENOSPC}, {WriteStage::Restore, orc, EIO}},
+       nullptr, "Tesu7 orc", "aktuell orc",
+       "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll). "
+       "Die Datei c:\\Arbeit\\Dozudava.orc ist schon ersetzt; ihr alter Text konnte nicht "
+       "zurückgeholt werden."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    root.Write("c/Arbeit/Dozudava.orc", "aktuell orc");
+    const std::string folder = c.folder ? c.folder : "";
+    if (c.folder) {
+      fs::remove(root / "c/Arbeit" / folder);
+      root.Write("c/Arbeit/" + folder + "/Notizen.txt", "vom Komponisten");
+    }
+    platform::SetWriteFaults([&](WriteStage stage, const std::string& host) {
+      for (const Fault& f : c.faults)
+        if (f.stage == stage && f.target == host) return f.err;
+      return 0;
+    });
+    dialogs.messages.clear();
+    dialogs.chosenFiles = {"C:\\Arbeit\\Tesu7.wav"};
+    window->Command15.Click();
+    platform::SetWriteFaults({});
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    if (c.folder) {
+      EXPECT_EQ(ReadArbeit(folder + "/Notizen.txt"), "vom Komponisten");
+      fs::remove_all(root / "c/Arbeit" / folder);
+    }
+    if (c.orcAfter) EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
+    if (folder != "Dozudava.sco") EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
+    root.Write("c/Arbeit/Dozudava.sco", "aktuell sco");
+    const std::vector<std::string> beside = testing_support::BesideLeftovers(root / "c/Arbeit");
+    ASSERT_EQ(beside.size(), c.keptBeside ? 1u : 0u);
+    if (c.keptBeside) {
+      EXPECT_EQ(ReadArbeit(beside[0]), c.keptBeside);
+      fs::remove(root / "c/Arbeit" / beside[0]);
+    }
+  }
 }
 
 TEST_F(RestoreTest, LWithoutTheListingChangesNothing) {

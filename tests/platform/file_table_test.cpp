@@ -25,6 +25,7 @@
 #include "common/codec.h"
 #include "common/errors.h"
 #include "platform/drive_map.h"
+#include "platform/write_fault_seam.h"
 #include "temp_drive_root.h"
 #include "write_faults.h"
 
@@ -1160,6 +1161,252 @@ TEST_F(ProtectedTargetTest, ThisProcesssOwnNewFileStaysWhileOpen) {
             (std::vector<std::string>{own, "Kopie.txt", "Quelle.txt"}));
   files_.Close(2);
   EXPECT_EQ(root_.Read("c/Arbeit/Eigen.ini"), "eigen\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups of files: kept old files, names of their own, links
+
+// A held group of three (the second target not there before) whose put-in-place meets a failed
+// rename at any of its files, on a file system that can exchange two names and keep a hard link,
+// that can only one of them, or neither: every target keeps its old text (the missing one stays
+// missing) and nothing stays beside them. Where the file system can do neither, the group is
+// refused before its first rename (57), also without a failing rename.
+TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
+  const std::string names[] = {"cs06b.bat", "Dozudava.orc", "Dozudava.sco"};
+  const struct {
+    const char* label;
+    bool exchange, link;
+  } systems[] = {{"exchange and hard link", true, true},
+                 {"hard link only", false, true},
+                 {"exchange only", true, false},
+                 {"neither", false, false}};
+  for (const auto& sys : systems) {
+    for (int failing = -1; failing < 3; ++failing) {
+      SCOPED_TRACE(std::string(sys.label) + ", failing " +
+                   (failing < 0 ? std::string("none") : names[failing]));
+      root_.Write("c/Arbeit/cs06b.bat", "alt bat");
+      fs::remove(root_ / "c/Arbeit/Dozudava.orc");
+      root_.Write("c/Arbeit/Dozudava.sco", "alt sco");
+      for (int k = 0; k < 3; ++k) {
+        files_.OpenOutputReplacing(k + 2, "C:\\Arbeit\\" + names[k]);
+        files_.PrintText(k + 2, "neu " + names[k]);
+        files_.CloseHeld(k + 2);
+      }
+      int error = 0;
+      {
+        InjectedFaults faults([&](WriteStage stage, const std::string& host) {
+          if (stage == WriteStage::Exchange && !sys.exchange) return EINVAL;
+          if (stage == WriteStage::Link && !sys.link) return EPERM;
+          if (stage == WriteStage::Rename && failing >= 0 &&
+              host == (root_ / "c/Arbeit" / names[failing]).string())
+            return ENOSPC;
+          return 0;
+        });
+        error = ErrorOf([&] { files_.PutHeldInPlace(); });
+      }
+      const bool refused = !sys.exchange && !sys.link;
+      EXPECT_EQ(error, refused          ? common::kDeviceIoError
+                       : failing >= 0 ? common::kDiskFull
+                                      : 0);
+      if (error == 0) {
+        for (const std::string& name : names)
+          EXPECT_EQ(root_.Read("c/Arbeit/" + name), "neu " + name);
+        EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                  (std::vector<std::string>{"Dozudava.orc", "Dozudava.sco", "Quelle.txt",
+                                            "cs06b.bat"}));
+      } else {
+        EXPECT_EQ(root_.Read("c/Arbeit/cs06b.bat"), "alt bat");
+        EXPECT_EQ(root_.Read("c/Arbeit/Dozudava.sco"), "alt sco");
+        EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                  (std::vector<std::string>{"Dozudava.sco", "Quelle.txt", "cs06b.bat"}));
+      }
+    }
+  }
+}
+
+// A target that is neither a file nor missing (a folder with a file of the composer in it, a
+// pipe) is refused before anything is written, by every way of replacing a file and as the
+// first member of a group of copies (whose first target would be swapped away), and it stays as
+// it was, with nothing beside it.
+TEST_F(ProtectedTargetTest, ATargetThatIsNoFileIsRefusedAndStays) {
+  const fs::path target = root_ / "c/Arbeit/Ziel.rsz";
+  const struct {
+    const char* label;
+    std::function<void()> make;
+    std::function<bool()> stays;
+  } kinds[] = {
+      {"folder", [&] { root_.Write("c/Arbeit/Ziel.rsz/Notizen.txt", "vom Komponisten"); },
+       [&] { return root_.Read("c/Arbeit/Ziel.rsz/Notizen.txt") == "vom Komponisten"; }},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); },
+       [&] { return fs::is_fifo(fs::symlink_status(target)); }},
+  };
+  std::vector<Writer> writers;
+  for (const Writer& w : kWriters)
+    if (std::string(w.name) != "output" && std::string(w.name) != "append") writers.push_back(w);
+  writers.push_back({"first of a group of copies", [](FileTable&, const std::string& path) {
+                       CopyFilesTogether({{"C:\\Arbeit\\Quelle.txt", path},
+                                          {"C:\\Arbeit\\Quelle.txt", "C:\\Arbeit\\Andere.rsz"}});
+                     }});
+  root_.Write("c/Arbeit/Andere.rsz", "alt\r\n");
+  for (const auto& kind : kinds) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(kind.label) + ", " + w.name);
+      fs::remove_all(target);
+      kind.make();
+      const bool copy = std::string(w.name).find("cop") != std::string::npos;
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, "C:\\Arbeit\\Ziel.rsz"); }),
+                copy ? common::kPermissionDenied : common::kPathFileAccessError);
+      EXPECT_TRUE(kind.stays());
+      EXPECT_EQ(root_.Read("c/Arbeit/Andere.rsz"), "alt\r\n");
+      EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                (std::vector<std::string>{"Andere.rsz", "Quelle.txt", "Ziel.rsz"}));
+    }
+  }
+  fs::remove_all(target);
+}
+
+// Two targets of one group whose long names agree in all that a new file's name keeps of them
+// get new files of their own: each target gets its own text. And a file that has the name a new
+// file would take is never written over: the new file takes another.
+TEST_F(ProtectedTargetTest, EveryNewFileHasANameOfItsOwn) {
+  const std::string common(200, 'a');
+  const std::string first = common + "-erste.rpp", second = common + "-zweite.rpp";
+  root_.Write("c/Arbeit/Eins.txt", "eins");
+  root_.Write("c/Arbeit/Zwei.txt", "zwei");
+  const Writer groups[] = {
+      {"held group",
+       [&](FileTable& t, const std::string&) {
+         t.OpenOutputReplacing(2, "C:\\Arbeit\\" + first);
+         t.PrintText(2, "eins");
+         t.CloseHeld(2);
+         t.OpenOutputReplacing(3, "C:\\Arbeit\\" + second);
+         t.PrintText(3, "zwei");
+         t.CloseHeld(3);
+         t.PutHeldInPlace();
+       }},
+      {"group of copies", [&](FileTable&, const std::string&) {
+         CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\" + first},
+                            {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\" + second}});
+       }}};
+  for (const Writer& w : groups) {
+    SCOPED_TRACE(w.name);
+    for (const bool before : {false, true}) {  // the targets not there, then there
+      if (!before) {
+        fs::remove(root_ / "c/Arbeit" / first);
+        fs::remove(root_ / "c/Arbeit" / second);
+      }
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, ""); }), 0);
+      EXPECT_EQ(root_.Read("c/Arbeit/" + first), "eins");
+      EXPECT_EQ(root_.Read("c/Arbeit/" + second), "zwei");
+      EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                (std::vector<std::string>{"Eins.txt", "Quelle.txt", "Zwei.txt", first, second}));
+    }
+  }
+  // A file of someone else's under the name this process's new file beside Ziel.rsz would have:
+  // the new file takes the next name, of the same form (so that it is a leftover like any other
+  // if its writer is killed: the number is a part of the target's name).
+  const std::string taken = LeftoverOf("Ziel.rsz", ::getpid(), StartTicks(::getpid())).Name();
+  const std::string next = LeftoverOf("Ziel.rsz.1", ::getpid(), StartTicks(::getpid())).Name();
+  for (const Writer& w : kWriters) {
+    if (std::string(w.name) == "output" || std::string(w.name) == "append") continue;  // in place
+    SCOPED_TRACE(w.name);
+    root_.Write("c/Arbeit/Ziel.rsz", "alt\r\n");
+    root_.Write("c/Arbeit/" + taken, "fremd");
+    std::vector<std::string> beside;
+    {
+      InjectedFaults faults([&](WriteStage stage, const std::string&) {
+        if (stage == WriteStage::Sync) beside = Names(root_ / "c/Arbeit");
+        return 0;
+      });
+      EXPECT_EQ(ErrorOf([&] { w.write(files_, "C:\\Arbeit\\Ziel.rsz"); }), 0);
+    }
+    EXPECT_EQ(root_.Read("c/Arbeit/Ziel.rsz"), "neu\r\n");
+    EXPECT_EQ(root_.Read("c/Arbeit/" + taken), "fremd");
+    EXPECT_EQ(std::count(beside.begin(), beside.end(), next), 1);
+    fs::remove(root_ / "c/Arbeit" / taken);
+    EXPECT_EQ(Names(root_ / "c/Arbeit"),
+              (std::vector<std::string>{"Eins.txt", "Quelle.txt", "Ziel.rsz", "Zwei.txt", first,
+                                        second}));
+  }
+}
+
+// Writing onto a symbolic link writes the file it points to, beside that file, and the link
+// stays as it was: for a link to a file in another folder (relative or absolute), a chain of two
+// links, and a link to a file not there yet (which is made, its folder being there), by every
+// way of writing a file, and for a member of a held group and of a group of copies. A link into
+// a folder that is missing is 76, and the link stays.
+TEST_F(ProtectedTargetTest, WritingOntoALinkWritesTheFileItPointsTo) {
+  const fs::path arbeit = root_ / "c/Arbeit", sync = root_ / "d/Sync";
+  const fs::path link = arbeit / "Ziel.rsz";
+  root_.MakeFolder("d/Sync");
+  const struct {
+    const char* label;
+    std::vector<std::pair<std::string, fs::path>> links;  // in c/Arbeit: name, what it names
+    bool fileThere;
+  } cases[] = {
+      {"relative", {{"Ziel.rsz", "../../d/Sync/Ziel.rsz"}}, true},
+      {"absolute", {{"Ziel.rsz", sync / "Ziel.rsz"}}, true},
+      {"chain", {{"Ziel.rsz", "Zwischen.rsz"}, {"Zwischen.rsz", "../../d/Sync/Ziel.rsz"}}, true},
+      {"dangling", {{"Ziel.rsz", "../../d/Sync/Ziel.rsz"}}, false},
+  };
+  const auto lay = [&](const auto& c) {
+    for (const auto& [name, to] : c.links) {
+      fs::remove(arbeit / name);
+      fs::create_symlink(to, arbeit / name);
+    }
+    fs::remove(sync / "Ziel.rsz");
+    if (c.fileThere) root_.Write("d/Sync/Ziel.rsz", "alt\r\n");
+  };
+  const auto linksKept = [&](const auto& c) {
+    for (const auto& [name, to] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(arbeit / name)) << name;
+      EXPECT_EQ(fs::read_symlink(arbeit / name), to) << name;
+    }
+    EXPECT_EQ(testing_support::BesideLeftovers(arbeit), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::BesideLeftovers(sync), std::vector<std::string>{});
+  };
+  for (const auto& c : cases) {
+    for (const Writer& w : kWriters) {
+      SCOPED_TRACE(std::string(c.label) + ", " + w.name);
+      lay(c);
+      w.write(files_, "C:\\Arbeit\\Ziel.rsz");
+      const bool appended = std::string(w.name) == "append" && c.fileThere;
+      EXPECT_EQ(root_.Read("d/Sync/Ziel.rsz"), appended ? "alt\r\nneu\r\n" : "neu\r\n");
+      linksKept(c);
+    }
+    // A member of a group: the other target is a plain file.
+    const Writer groups[] = {
+        {"held group member",
+         [](FileTable& t, const std::string&) {
+           for (const char* target : {"C:\\Arbeit\\Andere.rsz", "C:\\Arbeit\\Ziel.rsz"}) {
+             t.OpenOutputReplacing(3, target);
+             t.Print(3, "neu");
+             t.CloseHeld(3);
+           }
+           t.PutHeldInPlace();
+         }},
+        {"copy group member", [](FileTable&, const std::string&) {
+           CopyFilesTogether({{"C:\\Arbeit\\Quelle.txt", "C:\\Arbeit\\Andere.rsz"},
+                              {"C:\\Arbeit\\Quelle.txt", "C:\\Arbeit\\Ziel.rsz"}});
+         }}};
+    for (const Writer& w : groups) {
+      SCOPED_TRACE(std::string(c.label) + ", " + w.name);
+      lay(c);
+      root_.Write("c/Arbeit/Andere.rsz", "alt\r\n");
+      w.write(files_, "");
+      EXPECT_EQ(root_.Read("d/Sync/Ziel.rsz"), "neu\r\n");
+      EXPECT_EQ(root_.Read("c/Arbeit/Andere.rsz"), "neu\r\n");
+      linksKept(c);
+    }
+    for (const auto& [name, to] : c.links) fs::remove(arbeit / name);
+  }
+  fs::create_symlink("../Fehlt/Ziel.rsz", link);
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(std::string("into a missing folder, ") + w.name);
+    EXPECT_EQ(ErrorOf([&] { w.write(files_, "C:\\Arbeit\\Ziel.rsz"); }), common::kPathNotFound);
+    files_.Discard(3);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
 }
 
 }  // namespace
