@@ -1,5 +1,6 @@
 // A "Cso1" run on a project of 1,000,000 lines with an envelope of 2,730 points (near its first
-// line, or near its last) and 2,000 markers near its end, up to the tone list written and the compiler build started (a fake starter).
+// line, or near its last) and 2,000 markers near its end, up to the tone list written and the
+// compiler build started (a fake starter).
 // Beside it the yardstick: the same file read into one buffer and split into lines held as
 // views, the least any reader of the project has to do. The run reports its time and peak memory
 // and both as a ratio to the yardstick's.
@@ -55,7 +56,8 @@ void WriteProject(const fs::path& file, bool envelopeBehindItems) {
   if (!envelopeBehindItems)
     for (const std::string& t : track) line(t);
   // Items and their source lines fill the project up to the markers near its end.
-  const long itemLines = kLines - kMarkers - 2 - (envelopeBehindItems ? static_cast<long>(track.size()) : 0);
+  const long itemLines =
+      kLines - kMarkers - 2 - (envelopeBehindItems ? static_cast<long>(track.size()) : 0);
   while (lines < itemLines) line("      SOURCE WAVE FILE \"Media/aufnahme-01.wav\" 0");
   if (envelopeBehindItems)
     for (const std::string& t : track) line(t);

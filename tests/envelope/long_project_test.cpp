@@ -68,7 +68,9 @@ ReaperProject MidiBeforeEnvelope(int events, bool selected, ReaperProject::Envel
   p.Add("      POSITION 0");
   p.Add("      <SOURCE MIDI");
   p.Add("        HASDATA 1 960 QN");
-  for (int k = 0; k < events; ++k) p.Add(k % 2 ? "        E 240 80 3c 00" : "        E 240 90 3c 60");
+  // Note on and note off, one line per event.
+  for (int k = 0; k < events; ++k)
+    p.Add(k % 2 ? "        E 240 80 3c 00" : "        E 240 90 3c 60");
   p.Add("      >");
   p.Add("    >");
   p.EndTrack();
@@ -118,9 +120,12 @@ TEST_P(LongProjectTest, TheRangeIsConvertedVariedCopiedAndKept) {
   window->H_Enter.Click();
   window->Variation.Click();
   EXPECT_EQ(Messages(), std::vector<std::string>{});
-  const std::string a = common::DoubleText(std::floor(440 * std::pow(2.0, 0.01) * 100 + 0.5) / 100);
-  const std::string b = common::DoubleText(std::floor(330 * std::pow(2.0, 0.01) * 100 + 0.5) / 100);
-  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "HT"), (std::vector<std::string>{a, a, a, b, b, b}));
+  const auto raised = [](double hz) {
+    return common::DoubleText(std::floor(hz * std::pow(2.0, 0.01) * 100 + 0.5) / 100);
+  };
+  const std::string a = raised(440), b = raised(330);
+  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "HT"),
+            (std::vector<std::string>{a, a, a, b, b, b}));
   EXPECT_EQ(starter.starts.size(), 2u);
 
   // The copy holds the lead-in point and the range twice; the snapshot's project the lead-in
