@@ -10,14 +10,14 @@ double SettingNumber(const SettingValue& value) {
 
 ConverterState::ConverterState()
     : Markerfeld(kMarkerCapacity + 1),
-      ZP(kPointLineCapacity + 1),
-      LT(kPointLineCapacity + 1),
-      HT(kPointLineCapacity + 1),
-      KL(kTimbreLineCapacity + 1),
-      ZPRead(kPointLineCapacity + 1),
-      LTRead(kPointLineCapacity + 1),
-      HTRead(kPointLineCapacity + 1),
-      KLRead(kPointLineCapacity + 1),
+      ZP(kProjectLineCapacity),
+      LT(kProjectLineCapacity),
+      HT(kProjectLineCapacity),
+      KL(kProjectLineCapacity),
+      ZPRead(kProjectLineCapacity),
+      LTRead(kProjectLineCapacity),
+      HTRead(kProjectLineCapacity),
+      KLRead(kProjectLineCapacity),
       Markerzeiten(kMarkerTimeCapacity + 1),
       Markerfreq(kMarkerCapacity + 1) {}
 

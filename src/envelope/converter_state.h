@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "envelope/point_array.h"
 #include "envelope/project_lines.h"
 #include "tonelist/tone_value.h"
 
@@ -16,12 +17,10 @@ namespace envelope {
 // A setting holds a text (as read or typed), a number (set by its box) or nothing.
 using SettingValue = tonelist::ToneValue;
 
-// Array bounds of the project reader and the point arrays.
+// Array bounds of the project reader; the point arrays hold a value for each line it can read.
 inline constexpr long kProjectLineCapacity = 1000000;
 inline constexpr int kMarkerCapacity = 12000;
 inline constexpr int kMarkerTimeCapacity = 120000;
-inline constexpr int kPointLineCapacity = 12000;    // ZP, LT, HT and the read copies
-inline constexpr int kTimbreLineCapacity = 10000;   // KL
 // The k-th value of a tone-list line stands at column 12 k, a signed 16-bit number.
 inline constexpr int kToneListPointCapacity = 2730;
 
@@ -87,8 +86,8 @@ struct ConverterState {
   std::string ParsedPointTime;
 
   // Point values indexed by project line number, and the values as last read.
-  std::vector<double> ZP, LT, HT, KL;
-  std::vector<double> ZPRead, LTRead, HTRead, KLRead;
+  PointArray ZP, LT, HT, KL;
+  PointArray ZPRead, LTRead, HTRead, KLRead;
   std::vector<std::string> Markerzeiten, Markerfreq;
   long ValueFieldStart = 0;
 
@@ -97,7 +96,7 @@ struct ConverterState {
   // need; the point lines whose values a run of PointLinesProject has read.
   std::array<double, 4> VariationStrength{};
   bool RangeConverted = false;
-  std::vector<bool> PointLineRead = std::vector<bool>(kPointLineCapacity + 1);
+  std::vector<bool> PointLineRead = std::vector<bool>(kProjectLineCapacity + 1);
   std::string PointLinesProject;
 
   // Copies and snapshots.
@@ -140,6 +139,7 @@ const T& Element(const std::vector<T>& values, long n) {
   if (n < 0 || static_cast<size_t>(n) >= values.size()) common::Raise(common::kSubscriptOutOfRange);
   return values[static_cast<size_t>(n)];
 }
+inline double Element(const PointArray& values, long n) { return values[n]; }
 
 // Line n of the project as read; empty beyond the lines of the last project read (Zl keeps
 // lines of an earlier, longer project there, which no search may see).

@@ -91,8 +91,8 @@ class ConverterWindow {
   // Shows the message for EnvelopeMissing (no volume envelope, no point line, no envelope end);
   // shows nothing when the flag is not set.
   void ReportEnvelopeProblem();
-  // Sets RangeTooLarge, with a message, when the range reaches beyond the point arrays or holds
-  // more points than a tone list can take.
+  // Sets RangeTooLarge, with a message, when the range holds more points than a tone list can
+  // take.
   void CheckRangeBounds();
   // --- end of reader and range checks ---
 

@@ -39,9 +39,8 @@ double LevelScale(const ConverterState& s) {
 }
 
 // A value of ZP, LT or HT at a project line, 0 outside the arrays.
-double ValueAt(const std::vector<double>& values, long line) {
-  return line >= 0 && line < static_cast<long>(values.size()) ? values[static_cast<size_t>(line)]
-                                                               : 0.0;
+double ValueAt(const PointArray& values, long line) {
+  return line >= 0 && line <= values.LastLine() ? values[line] : 0.0;
 }
 
 // The reason the lines are no whole REAPER project, empty when they are one. A line that begins
@@ -82,9 +81,9 @@ class GeneratedProject {
   // lies beyond the arrays, or when the lines are no whole project (error 75, naming the reason).
   std::vector<std::string> Lines() {
     const ConverterState& s = w_.state;
-    // The arrays hold project lines up to KL's bound; a range beyond them cannot be written.
+    // The arrays hold the lines the reader takes; a range beyond them cannot be written.
     if (s.RangeStartLine <= s.RangeEndLine &&
-        (s.RangeStartLine < 1 || s.RangeEndLine > kTimbreLineCapacity))
+        (s.RangeStartLine < 1 || s.RangeEndLine > kProjectLineCapacity))
       common::Raise(common::kSubscriptOutOfRange);
     const double scale = LevelScale(s);
     std::vector<std::string> lines;

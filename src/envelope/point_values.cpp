@@ -14,8 +14,8 @@
 namespace envelope {
 namespace {
 
-// The last project line whose point all four working arrays can hold (KL is the shortest).
-constexpr long kLastHeldLine = kTimbreLineCapacity;
+// The last project line whose point the arrays can hold: the reader's last line.
+constexpr long kLastHeldLine = kProjectLineCapacity;
 // Marker times and names are looked for within the first 100 characters of the line.
 constexpr size_t kMarkerScanLength = 100;
 
@@ -109,7 +109,6 @@ double ConverterWindow::ProjectNumber(std::string_view field, const std::string&
 
 void ConverterWindow::ReadPointValues() {
   ConverterState& s = state;
-  // Lines beyond the arrays are not read (CheckRangeBounds stops a run before that).
   const long last = std::min(s.RangeEndLine, kLastHeldLine);
   for (s.LineCursor = std::max(s.RangeStartLine, 1L); s.LineCursor <= last; ++s.LineCursor) {
     s.CurrentLine = ProjectLine(s, s.LineCursor);
@@ -131,7 +130,7 @@ void ConverterWindow::ParsePointTimeField() {
     s.ValueFieldStart = static_cast<long>(stop) + 2;  // 1-based position behind the blank
   }
   const long p = s.LineCursor;
-  if (p < 0 || p > kPointLineCapacity) return;
+  if (p < 0 || p > kLastHeldLine) return;
   const size_t i = static_cast<size_t>(p);
   if (!KeepsWorkingValues(s)) s.ZP[i] = ProjectNumber(time, line);
   s.ZPRead[i] = s.ZP[i];
@@ -142,7 +141,7 @@ void ConverterWindow::ParsePointValueField() {
   const size_t from = s.ValueFieldStart >= 1 ? static_cast<size_t>(s.ValueFieldStart - 1) : 0;
   const std::string value = FieldBeforeLastCharacter(s.CurrentLine, from, nullptr);
   const long p = s.LineCursor;
-  if (p < 0 || p > kPointLineCapacity) return;
+  if (p < 0 || p > kLastHeldLine) return;
   const size_t i = static_cast<size_t>(p);
   if (!KeepsWorkingValues(s)) s.LT[i] = ProjectNumber(value, s.CurrentLine);
   s.LTRead[i] = s.LT[i];

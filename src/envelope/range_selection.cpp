@@ -12,9 +12,26 @@ namespace {
 
 constexpr forms::Colour kAutoRangeColour = 0xB3B3FF;
 
-bool EndsWith(const std::string& line, std::string_view tail) {
-  return line.size() >= tail.size() &&
-         line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+// REAPER writes a point as "PT time value shape" and, when a later field differs from its
+// default, also "time-signature-flag selected partial bezier-tension" behind it: the lowest bit
+// of the fifth field behind "PT " is the selection. A selected point of the five-field form ends
+// with "0 1".
+bool IsSelectedPoint(std::string_view line) {
+  if (line.ends_with("0 1")) return true;
+  const size_t at = line.find("PT ");
+  if (at == std::string_view::npos) return false;
+  std::string_view field;
+  size_t i = at + 3;
+  for (int n = 1; n <= 5; ++n) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const size_t from = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    field = line.substr(from, i - from);
+  }
+  // A whole number: digits only; its lowest bit is that of its last digit.
+  if (field.empty() || field.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  return (field.back() - '0') % 2 == 1;
 }
 
 }  // namespace
@@ -40,8 +57,7 @@ void ConverterWindow::TakeMarkedPointRange() {
   // The envelope's first point line is never examined: a selected first point does not count.
   for (s.LineCursor = s.FirstPointLine + 1; s.LineCursor <= s.LastPointLine; ++s.LineCursor) {
     s.CurrentLine = ProjectLine(s, s.LineCursor);
-    // REAPER ends the line of a selected point with its selection field: "... 0 1".
-    if (!EndsWith(s.CurrentLine, "0 1")) continue;
+    if (!IsSelectedPoint(s.CurrentLine)) continue;
     ++selected;
     if (selected == 1) {
       s.RangeStartLine = s.LineCursor;
@@ -155,14 +171,12 @@ void ConverterWindow::TakeWholeEnvelopeRange() {
 
 void ConverterWindow::CheckRangeBounds() {
   ConverterState& s = state;
-  // ShowExtractedValues reads KL, which holds lines up to 10000, for every point of the range;
-  // a tone list holds at most 2730 points.
+  // The point arrays hold every line the reader takes; a tone list holds at most 2730 points.
   const long points = s.RangeEndLine - s.RangeStartLine + 1;
-  if (s.RangeEndLine <= kTimbreLineCapacity && points <= kToneListPointCapacity) return;
+  if (points <= kToneListPointCapacity) return;
   s.RangeTooLarge = true;
   ShowError("Der Bereich ist zu groß: höchstens " + std::to_string(kToneListPointCapacity) +
-            " Punkte bis Zeile " + std::to_string(kTimbreLineCapacity) +
-            " der Reaperdatei (Bereich: Zeilen " + std::to_string(s.RangeStartLine) + " bis " +
+            " Punkte (Bereich: Zeilen " + std::to_string(s.RangeStartLine) + " bis " +
             std::to_string(s.RangeEndLine) + ")");
   ClearDisplayLists(true);
 }

@@ -35,15 +35,15 @@ double Draw(platform::RandomSource& random) {
 
 // Line n of a point array as a key may use it: a line of the range, or one whose values a run of
 // this project has read; nullptr for any other line, which counts as 0.
-double* Held(ConverterState& s, std::vector<double>& values, long n) {
-  if (n < 0 || static_cast<size_t>(n) >= values.size()) return nullptr;
+double* Held(ConverterState& s, PointArray& values, long n) {
+  if (n < 0 || n > values.LastLine()) return nullptr;
   const bool inRange = n >= s.RangeStartLine && n <= s.RangeEndLine;
   const size_t i = static_cast<size_t>(n);
   const bool read = i < s.PointLineRead.size() && s.PointLineRead[i];
-  return inRange || read ? &values[i] : nullptr;
+  return inRange || read ? &values[n] : nullptr;
 }
 
-double Seen(ConverterState& s, std::vector<double>& values, long n) {
+double Seen(ConverterState& s, PointArray& values, long n) {
   const double* v = Held(s, values, n);
   return v ? *v : 0;
 }
@@ -89,7 +89,7 @@ void BeginVariation(ConverterWindow& w) {
 }
 
 // "H" and "K": x := x * 2^(e / 100) to two decimals, e := Int(r * strength + 1).
-void VaryFrequencies(ConverterWindow& w, std::vector<double>& values, double strength) {
+void VaryFrequencies(ConverterWindow& w, PointArray& values, double strength) {
   ConverterState& s = w.state;
   if (!MayVary(s, 1)) return;
   w.services.random.Reseed();
@@ -105,7 +105,7 @@ void VaryFrequencies(ConverterWindow& w, std::vector<double>& values, double str
 }
 
 // A reset key: the values of the range as the last run read them.
-void Reset(ConverterWindow& w, std::vector<double>& values, const std::vector<double>& read) {
+void Reset(ConverterWindow& w, PointArray& values, const PointArray& read) {
   ConverterState& s = w.state;
   if (!s.RangeConverted) return;
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
@@ -210,10 +210,15 @@ void ConverterWindow::VScroll4_Change() { SetStrength(*this, kTimbre, VScroll4);
 
 void ConverterWindow::NotePointLinesRead() {
   ConverterState& s = state;
-  // Values that a run of another project left in the arrays are not this project's.
+  // Values that a run of another project left in the arrays are not this project's: no key
+  // sees them, and beyond the range and the line before it (whose pitch and timbre a point
+  // without a marker takes) their memory is given back.
   if (s.PointLinesProject != s.ProjectPath) {
     s.PointLineRead.assign(s.PointLineRead.size(), false);
     s.PointLinesProject = s.ProjectPath;
+    for (PointArray* values : {&s.ZP, &s.LT, &s.HT, &s.KL, &s.ZPRead, &s.LTRead, &s.HTRead,
+                               &s.KLRead})
+      values->KeepOnly(s.RangeStartLine - 1, s.RangeEndLine);
   }
   for (long n = std::max(s.RangeStartLine, 0L);
        n <= s.RangeEndLine && static_cast<size_t>(n) < s.PointLineRead.size(); ++n)

@@ -1,5 +1,6 @@
-// A "Cso1" run on a project of 1,000,000 lines with an envelope of 2,730 points and 2,000 markers
-// near its end, up to the tone list written and the compiler build started (a fake starter).
+// A "Cso1" run on a project of 1,000,000 lines with an envelope of 2,730 points (near its first
+// line, or near its last) and 2,000 markers near its end, up to the tone list written and the
+// compiler build started (a fake starter).
 // Beside it the yardstick: the same file read into one buffer and split into lines held as
 // views, the least any reader of the project has to do. The run reports its time and peak memory
 // and both as a ratio to the yardstick's.
@@ -30,30 +31,36 @@ constexpr int kPoints = 2730;
 constexpr int kMarkers = 2000;
 constexpr long kLines = 1000000;
 
-void WriteProject(const fs::path& file) {
+// The envelope's track stands before the items and their source lines, or behind them, where its
+// points are on lines near the 1,000,000th.
+void WriteProject(const fs::path& file, bool envelopeBehindItems) {
   std::ofstream out(file, std::ios::binary);
   long lines = 0;
   auto line = [&](const std::string& text) {
     out << text << '\n';
     ++lines;
   };
-  line("<REAPER_PROJECT 0.1 \"7.27/linux-x86_64\" 1733820000");
-  line("  SELECTION 1 5.5");
-  line("  <TRACK {0ABDCEC9-CD19-4648-A83C-2DD844D93945}");
-  line("    NAME Lang");
-  line("    <VOLENV2");
-  line("      ACT 1 -1");
-  line("      PT 0 1 0");
+  std::vector<std::string> track = {"  <TRACK {0ABDCEC9-CD19-4648-A83C-2DD844D93945}",
+                                    "    NAME Lang", "    <VOLENV2", "      ACT 1 -1",
+                                    "      PT 0 1 0"};
   char buf[96];
   for (int k = 1; k <= kPoints; ++k) {
     const bool selected = k == 1 || k == kPoints;
     std::snprintf(buf, sizeof buf, "      PT %.8g %.8f 0%s", k * 0.1, 0.2 + 0.5 * (k % 7) / 7.0,
                   selected ? " 0 1" : "");
-    line(buf);
+    track.push_back(buf);
   }
-  line("    >");
+  track.push_back("    >");
+  line("<REAPER_PROJECT 0.1 \"7.27/linux-x86_64\" 1733820000");
+  line("  SELECTION 1 5.5");
+  if (!envelopeBehindItems)
+    for (const std::string& t : track) line(t);
   // Items and their source lines fill the project up to the markers near its end.
-  while (lines < kLines - kMarkers - 2) line("      SOURCE WAVE FILE \"Media/aufnahme-01.wav\" 0");
+  const long itemLines =
+      kLines - kMarkers - 2 - (envelopeBehindItems ? static_cast<long>(track.size()) : 0);
+  while (lines < itemLines) line("      SOURCE WAVE FILE \"Media/aufnahme-01.wav\" 0");
+  if (envelopeBehindItems)
+    for (const std::string& t : track) line(t);
   line("  >");
   for (int m = 1; m <= kMarkers; ++m) {
     // Markers on every point of the range, a single number or a quoted pitch and timbre.
@@ -108,7 +115,7 @@ void Cso1Run(benchmark::State& state) {
   fs::create_directories(root / "c" / "Arbeit");
   platform::SetDrives(platform::DriveMap(root));
   const fs::path project = root / "c" / "Arbeit" / "Lang.rpp";
-  WriteProject(project);
+  WriteProject(project, state.range(0) != 0);
 
   // The yardstick's peak, before the window exists, so that only its own memory counts.
   Cost yardstick, run;
@@ -168,7 +175,8 @@ void Cso1Run(benchmark::State& state) {
   fs::remove_all(root);
 }
 
-BENCHMARK(Cso1Run)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Argument 0: the envelope near the project's first line; 1: behind the items, near its last.
+BENCHMARK(Cso1Run)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -31,7 +31,7 @@ class DiagnosticListsTest : public ExampleProjectTest {
 
 TEST_F(DiagnosticListsTest, TheEightListingsShowTheArraysAsRead) {
   window->Testlist.SetBackColour(0xB3B3FF);
-  const std::vector<std::vector<double>> arrays = {s().ZP, s().LT, s().HT, s().KL};
+  const std::vector<envelope::PointArray> arrays = {s().ZP, s().LT, s().HT, s().KL};
   window->ShowLineArray();  // clears the list first
   EXPECT_EQ(window->Testlist.backColour(), 0xFFFFFF);
   window->ShowRelevantTimes();
@@ -43,7 +43,7 @@ TEST_F(DiagnosticListsTest, TheEightListingsShowTheArraysAsRead) {
   window->ListLoudnessArray();
 
   ExpectGoldenBytes("diagnostic_lists.txt", Listed());
-  EXPECT_EQ(arrays, (std::vector<std::vector<double>>{s().ZP, s().LT, s().HT, s().KL}));
+  EXPECT_EQ(arrays, (std::vector<envelope::PointArray>{s().ZP, s().LT, s().HT, s().KL}));
 }
 
 // Each adds below what the list holds; only ShowLineArray clears it. The lines a listing adds:

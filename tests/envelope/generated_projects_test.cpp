@@ -234,8 +234,8 @@ TEST_F(GeneratedProjectTest, AMissingTemplateLeavesTheOldProjectWhole) {
 
 TEST_F(GeneratedProjectTest, ARangeBeyondTheArraysIsNotWritten) {
   auto& s = window->state;
-  s.RangeStartLine = envelope::kTimbreLineCapacity;
-  s.RangeEndLine = envelope::kTimbreLineCapacity + 1;
+  s.RangeStartLine = envelope::kProjectLineCapacity;
+  s.RangeEndLine = envelope::kProjectLineCapacity + 1;
   s.SnapshotProjectPath = "c:\\Arbeit\\Tesu7.rpp";
   EXPECT_EQ(platform_test::ErrorOf([&] { window->WriteSnapshotProject(); }),
             common::kSubscriptOutOfRange);

@@ -584,5 +584,18 @@ TEST_F(CorpusTest, CyrillicTrackNames) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// REAPER saved the selected bezier point of "Сон (1)" as "PT 313.98496241 1 5 1 1 0 0.716"
+// (line 174): it is seen as the one selected point.
+TEST_F(CorpusTest, TheSelectedBezierPointOfARealProjectIsSeen) {
+  LoadCorpus("vovas-music_son__son.RPP", "son");
+  s().TrackName = "Сон (1)";
+  FindEnvelope();
+  ASSERT_EQ(s().Zl[174], "      PT 313.98496241 1 5 1 1 0 0.716");
+  window->TakeMarkedPointRange();
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "Es fehlt die zweite Markierung! Genau zwei Punkte als Anfang und Ende "
+                            "markieren!"});
+}
+
 }  // namespace
 }  // namespace envelope_test

@@ -104,6 +104,65 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkedCase{"OnlyTheFirstPoint", {12}, 0, 0, kNone}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The longer forms REAPER writes: a point with a bezier tension ("PT 2 0.2 5 0 1 0 0.3"), and
+// all seven fields as tools that rewrite envelopes write them. The fifth field's lowest bit is
+// the selection.
+struct LongFormCase {
+  const char* label;
+  std::string first, second;  // the point lines (behind "PT ") on lines 20 and 31
+  const char* message;        // nullptr: the range is 20 to 31
+};
+void PrintTo(const LongFormCase& c, std::ostream* os) { *os << c.label; }
+
+class LongFormTest : public ProjectTest, public ::testing::WithParamInterface<LongFormCase> {};
+
+TEST_P(LongFormTest, TheFifthFieldSelects) {
+  const LongFormCase& c = GetParam();
+  ReaperProject p;
+  p.Head();
+  p.Track("R-01");
+  std::vector<std::string> points;
+  for (long line = 12; line <= 40; ++line)
+    points.push_back(line == 20   ? c.first
+                     : line == 31 ? c.second
+                                  : std::to_string(line - 12) + " 0.09772372 0");
+  p.VolumeEnvelope(points);
+  p.EndTrack();
+  p.Add(">");
+  Load(p);
+  FindEnvelope();
+  window->TakeMarkedPointRange();
+  if (c.message) {
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(s().RangeStartLine, 0);
+    return;
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(s().RangeStartLine, 20);
+  EXPECT_EQ(s().RangeEndLine, 31);
+  // Time and level are read from their fields as in the short form.
+  window->ReadPointValues();
+  EXPECT_FALSE(s().NotPointLine);
+  EXPECT_DOUBLE_EQ(s().ZP[20], 8);
+  EXPECT_DOUBLE_EQ(s().LT[20], 0.2);
+  EXPECT_DOUBLE_EQ(s().ZP[31], 19);
+  EXPECT_DOUBLE_EQ(s().LT[31], 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LongFormTest,
+    ::testing::Values(
+        LongFormCase{"BezierTension", "8 0.2 5 0 1 0 0.3", "19 0.4 5 0 1 0 -0.25", nullptr},
+        LongFormCase{"AllSevenFields", "8 0.2 0 0 1 0 0.00000000", "19 0.4 0 0 1 0 0.00000000",
+                     nullptr},
+        LongFormCase{"FifthFieldThree", "8 0.2 0 0 3 0 0.00000000", "19 0.4 5 0 3", nullptr},
+        LongFormCase{"ShortAndLong", "8 0.2 0 0 1", "19 0.4 5 0 1 0 0.3", nullptr},
+        LongFormCase{"FifthFieldZero", "8 0.2 0 0 1", "19 0.4 5 0 0 0 0.3", kOneOnly},
+        LongFormCase{"FifthFieldTwo", "8 0.2 0 0 1", "19 0.4 0 0 2 0 0.00000000", kOneOnly},
+        LongFormCase{"FifthFieldNotWhole", "8 0.2 0 0 1", "19 0.4 5 0 1.5 0 0.3", kOneOnly},
+        LongFormCase{"NeitherSelected", "8 0.2 1 1 0 0 0.3", "19 0.4 5 0 0 1 0.3", kNone}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // --- TakeSelectionRange ---
 
 struct SelectionCase {
@@ -215,7 +274,7 @@ struct BoundsCase {
 
 class RangeBoundsTest : public ProjectTest, public ::testing::WithParamInterface<BoundsCase> {};
 
-TEST_P(RangeBoundsTest, AtMost2730PointsUpToLine10000) {
+TEST_P(RangeBoundsTest, AtMost2730PointsOnAnyLines) {
   const BoundsCase& c = GetParam();
   s().RangeStartLine = c.start;
   s().RangeEndLine = c.end;
@@ -224,8 +283,7 @@ TEST_P(RangeBoundsTest, AtMost2730PointsUpToLine10000) {
   EXPECT_EQ(s().RangeTooLarge, c.tooLarge);
   if (c.tooLarge) {
     EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "Der Bereich ist zu groß: höchstens 2730 Punkte bis Zeile 10000 der "
-                              "Reaperdatei (Bereich: Zeilen " +
+                              "Der Bereich ist zu groß: höchstens 2730 Punkte (Bereich: Zeilen " +
                               std::to_string(c.start) + " bis " + std::to_string(c.end) + ")"});
   } else {
     EXPECT_TRUE(Messages().empty());
@@ -236,10 +294,12 @@ TEST_P(RangeBoundsTest, AtMost2730PointsUpToLine10000) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RangeBoundsTest,
                          ::testing::Values(BoundsCase{13, 40, false},
                                            BoundsCase{9000, 10000, false},
-                                           BoundsCase{9000, 10001, true},
+                                           BoundsCase{9000, 10001, false},
                                            BoundsCase{100, 2829, false},  // 2730 points
                                            BoundsCase{100, 2830, true},   // 2731 points
-                                           BoundsCase{11000, 11500, true}));
+                                           BoundsCase{11000, 11500, false},
+                                           BoundsCase{997271, 1000000, false},
+                                           BoundsCase{997270, 1000000, true}));
 
 }  // namespace
 }  // namespace envelope_test

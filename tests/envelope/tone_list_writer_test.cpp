@@ -53,10 +53,10 @@ std::string ExpectedValueLine(const std::string& keyword, const std::vector<std:
 }
 
 void SetPoint(ConverterState& s, long i, double zp, double lt, double ht, double kl) {
-  s.ZP.at(i) = zp;
-  s.LT.at(i) = lt;
-  s.HT.at(i) = ht;
-  s.KL.at(i) = kl;
+  s.ZP[i] = zp;
+  s.LT[i] = lt;
+  s.HT[i] = ht;
+  s.KL[i] = kl;
 }
 
 // A converter as start-up leaves it from a settings file (settings held as the texts read), with
@@ -225,7 +225,7 @@ TEST_F(ToneListWriterTest, TimesAreWrittenWithAtMostFourDecimalsInTheirShortestF
   s.RangeStartLine = 300;
   std::vector<std::string> texts;
   for (const Case& c : cases) {
-    s.ZP.at(s.RangeStartLine + static_cast<long>(texts.size())) = c.time;
+    s.ZP[s.RangeStartLine + static_cast<long>(texts.size())] = c.time;
     texts.push_back(c.text);
   }
   s.RangeEndLine = s.RangeStartLine + static_cast<long>(texts.size()) - 1;
@@ -392,8 +392,8 @@ TEST_F(ToneListWriterTest, AFailureWhileWritingLeavesThePreviousToneListWhole) {
     long first, last;
   };
   const Case cases[] = {
-      {"timbre beyond its array", "n", 9999, 10001},
-      {"time beyond its array", "j", 11999, 12001},
+      {"FOF tones beyond the arrays", "n", 999999, 1000001},
+      {"sine tones beyond the arrays", "j", 999999, 1000001},
       {"negative line", "n", -1, 2},
   };
   for (const Case& c : cases) {
@@ -448,11 +448,11 @@ TEST_F(ToneListWriterTest, ShowExtractedValuesListsTheWorkingValuesUnscaled) {
   for (int c = 1; c <= 4; ++c) EXPECT_EQ(window->Testliste[c]->items(), columns[c - 1]) << c;
 }
 
-// The display reads KL for every point, whatever the mode: beyond its array is error 9.
-TEST_F(ToneListWriterTest, ShowExtractedValuesRaisesBeyondTheTimbreArray) {
+// The display reads KL for every point, whatever the mode: beyond the arrays is error 9.
+TEST_F(ToneListWriterTest, ShowExtractedValuesRaisesBeyondTheArrays) {
   SetSineState(state());
-  state().RangeStartLine = 10000;
-  state().RangeEndLine = 10001;
+  state().RangeStartLine = 1000000;
+  state().RangeEndLine = 1000001;
   int error = 0;
   try {
     window->ShowExtractedValues();

@@ -53,13 +53,14 @@ class VariationTest : public ExampleProjectTest {
   }
 
   // The values of the range in one of the point arrays.
-  std::vector<double> Range(const std::vector<double>& values) const {
+  std::vector<double> Range(const envelope::PointArray& values) const {
     const auto& st = window->state;
-    return std::vector<double>(values.begin() + st.RangeStartLine,
-                               values.begin() + st.RangeEndLine + 1);
+    std::vector<double> range;
+    for (long n = st.RangeStartLine; n <= st.RangeEndLine; ++n) range.push_back(values[n]);
+    return range;
   }
   // The working arrays as a whole, to show that something changed nothing.
-  std::vector<std::vector<double>> Arrays() const {
+  std::vector<envelope::PointArray> Arrays() const {
     const auto& st = window->state;
     return {st.ZP, st.LT, st.HT, st.KL};
   }
@@ -167,7 +168,7 @@ TEST_F(VariationTest, KeysChangeTheRangeAsInTheWorkedExamples) {
     std::string marker;               // at the first point
     std::function<void(VariationTest&)> set;
     const char* key;
-    std::vector<double> envelope::ConverterState::*array;
+    envelope::PointArray envelope::ConverterState::*array;
     std::vector<double> expected;
   };
   using S = envelope::ConverterState;
@@ -425,7 +426,7 @@ TEST_F(VariationTest, NoKeyHangsOnNegativeValues) {
     int loudnessSlider;
     std::initializer_list<double> draws;
     const char* key;
-    std::vector<double> envelope::ConverterState::*array;
+    envelope::PointArray envelope::ConverterState::*array;
     std::vector<double> expected;
     int drawsMade;  // -1: not counted
     double grownLevel = 0;  // when not 0: the converted levels grown to this by earlier presses
@@ -501,15 +502,15 @@ TEST_F(VariationTest, AfterAStoppedRunNothingIsVariedWrittenOrStarted) {
          t.root.Write("c/Arbeit/Stueck.rpp", text);
          t.window->Command3.Click();
        }},
-      {"a range beyond the arrays", [](P& t) {
+      {"a project longer than the reader takes", [](P& t) {
          ReaperProject p = P::Project({"1 0.5", "2 0.5", "3 0.5"}, {{"1", "440"}});
          std::string text = p.Text();
          std::string filler;
-         for (int k = 0; k < 12000; ++k) filler += "  RIPPLE 0\n";
+         for (long k = 0; k < envelope::kProjectLineCapacity; ++k) filler += "  RIPPLE 0\n";
          text.insert(text.find('\n') + 1, filler);
          t.root.Write("c/Arbeit/Stueck.rpp", text);
          t.window->Command3.Click();
-         ASSERT_GT(t.s().RangeEndLine, 12000);
+         ASSERT_TRUE(t.s().ProjectMissing);
        }},
       {"a range too large", [](P& t) {
          std::vector<std::string> points;
