@@ -12,9 +12,10 @@ namespace platform {
 // place, the flush of its folder to the disk after that (a failure there is not reported: the
 // file is in place), a copy of the bytes. In a group of files also: exchanging two names (a
 // file system that cannot fails with EINVAL), the hidden hard link that keeps an earlier
-// target's old file while the group is put in place, and giving such a target its old text back.
+// target's old file while the group is put in place, the copy of that old file made where the
+// file system can do neither, and giving such a target its old text back.
 enum class WriteStage {
-  Write, Flush, Sync, Close, Rename, SyncFolder, Copy, Exchange, Link, Restore
+  Write, Flush, Sync, Close, Rename, SyncFolder, Copy, Exchange, Link, KeepCopy, Restore
 };
 
 // A fault-injection seam for tests: asked at each stage with the host path of the target, it

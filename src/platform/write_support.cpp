@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,6 +116,63 @@ int PutInPlace(const fs::path& temp, const fs::path& target) {
 
 namespace {
 
+// The new copy is writable by its owner whatever the source's mode: a source from a CD, an
+// archive or a read-only share would otherwise give a copy that every later copy onto it is
+// refused for as read-only.
+void MakeOwnerWritable(int newFile) {
+  struct stat st;
+  if (::fstat(newFile, &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+    ::fchmod(newFile, (st.st_mode & 0777) | S_IWUSR);
+}
+
+}  // namespace
+
+// Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
+// made), made with the permission bits of `target`, the file it is to replace (of the source
+// where there is none) and writable by its owner, and flushes it to the disk. The system error
+// of the first call that failed, 0 when the copy is complete. (The library's copy reports a copy
+// cut short by a full disk as an error of the device.)
+int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return LastError();
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    const int err = LastError();
+    ::close(in);
+    return err;
+  }
+  int out = -1;
+  if (const int err = CreateBesideFile(target, st.st_mode & 0777, out, to)) {
+    ::close(in);
+    return err;
+  }
+  TakePermissionsOf(target, out);
+  MakeOwnerWritable(out);
+  int err = 0;
+  std::vector<char> buffer(1 << 16);
+  while (err == 0) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = LastError();
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got && err == 0;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) err = LastError();
+      else if (put == 0) err = EIO;
+      else done += put;
+    }
+  }
+  ::close(in);
+  if (err == 0) err = InjectedFault(WriteStage::Copy, target);
+  if (err == 0) err = ::fsync(out) == 0 ? InjectedFault(WriteStage::Sync, target) : LastError();
+  if (::close(out) != 0 && err == 0) err = LastError();
+  return err;
+}
+
+
+namespace {
+
 // Exchanges the two names (the seam's Exchange stage first); the system error, 0 when done.
 int Exchange(const fs::path& a, const fs::path& b, const fs::path& target) {
   if (const int err = InjectedFault(WriteStage::Exchange, target)) return err;
@@ -143,13 +201,14 @@ int CanExchange(const fs::path& temp, const fs::path& target) {
 // How the old file of an earlier target of a group is kept while the group is put in place.
 enum class Keep {
   Absent,     // there is none: the target is removed again if the group fails
-  Linked,     // under a hidden second name (`saved`), renamed back if the group fails
+  Saved,      // under a hidden second name (`saved`: a hard link, else a copy), renamed back if
+              // the group fails
   Exchanged,  // by exchanging the two names: the old file stands under the new file's name
 };
 
 struct Member {
   Keep keep = Keep::Absent;
-  fs::path saved;  // Linked: the second name of the old file
+  fs::path saved;  // Saved: the second name of the old file
 };
 
 // Keeps the old file of `target` for the group: the system error, 0 when it is kept (or there
@@ -164,12 +223,25 @@ int KeepTheOld(const fs::path& temp, const fs::path& target, Member& m) {
     return LastError();
   }
   if (LinkBeside(target, m.saved) == 0) {
-    m.keep = Keep::Linked;
+    m.keep = Keep::Saved;
     return 0;
   }
   m.saved.clear();
-  m.keep = Keep::Exchanged;
-  return CanExchange(temp, target);
+  if (CanExchange(temp, target) == 0) {
+    m.keep = Keep::Exchanged;
+    return 0;
+  }
+  // A file system with neither hard links nor the exchange (FAT, many network and FUSE file
+  // systems): a copy of the old file, flushed to the disk, under the hidden second name.
+  int err = InjectedFault(WriteStage::KeepCopy, target);
+  if (err == 0) err = CopyBytes(target, m.saved, target);
+  if (err != 0) {
+    if (!m.saved.empty()) RemoveQuietly(m.saved);
+    m.saved.clear();
+    return err;
+  }
+  m.keep = Keep::Saved;
+  return 0;
 }
 
 // Gives an earlier target of a failed group its old text back; false when it cannot.
@@ -178,7 +250,7 @@ bool GiveBack(const fs::path& temp, const fs::path& target, const Member& m) {
   switch (m.keep) {
     case Keep::Absent:
       return ::unlink(target.c_str()) == 0 || errno == ENOENT;
-    case Keep::Linked:
+    case Keep::Saved:
       return ::rename(m.saved.c_str(), target.c_str()) == 0;
     case Keep::Exchanged:
       return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
@@ -228,7 +300,7 @@ int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& re
     for (size_t i = placed; i-- > 0;) {
       const auto& [temp, target] = files[i];
       if (GiveBack(temp, target, members[i])) {
-        if (members[i].keep != Keep::Linked) RemoveQuietly(temp);
+        if (members[i].keep != Keep::Saved) RemoveQuietly(temp);
       } else {
         replaced.insert(replaced.begin(), i);
         members[i].saved.clear();  // holds the old text

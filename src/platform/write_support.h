@@ -57,6 +57,13 @@ std::filesystem::path LinkedFile(const std::filesystem::path& host);
 // without following a link, on the file LinkedFile gives).
 bool IsReplaceable(const std::filesystem::path& host);
 
+// Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
+// made), with the permission bits of `target` (of `from` where there is none), writable by its
+// owner, and flushed to the disk. The system error of the first call that failed, 0 when the
+// copy is complete.
+int CopyBytes(const std::filesystem::path& from, std::filesystem::path& to,
+              const std::filesystem::path& target);
+
 // The new file beside a target that exists gets the target's permission bits.
 void TakePermissionsOf(const std::filesystem::path& target, int newFile);
 

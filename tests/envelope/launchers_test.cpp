@@ -556,9 +556,9 @@ TEST_F(RestoreTest, LWithATargetThatCannotBeWrittenKeepsBoth) {
 
 // "L" says that both files stay only when they do. Where the file system cannot exchange two
 // names (a share, many FUSE folders), the orchestra's old file is kept under a hidden second
-// name while the pair is put in place, so a score that cannot be put in place after it leaves
-// both as they were; where it cannot keep a second name either, the pair is refused before
-// either file is touched. A folder named like either target (with a file of the composer in it)
+// name (a hard link, else a copy) while the pair is put in place, so a score that cannot be put
+// in place after it leaves both as they were; where it cannot keep a second name at all, the
+// pair is refused before either file is touched. A folder named like either target (with a file of the composer in it)
 // refuses the pair as a single copy onto it does, and stays with its file. When the orchestra's
 // old text cannot be given back, the message says that it is replaced, and the old text stays
 // beside it, hidden.
@@ -587,11 +587,22 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
        nullptr, "aktuell orc", nullptr,
        "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll)." +
            both},
-      {"neither an exchange nor a hard link",
+      {"neither an exchange nor a hard link (a copy keeps the old text), the score not put in "
+       "place",
        {{WriteStage::Exchange, orc, EINVAL},
         {WriteStage::Exchange, sco, EINVAL},
         {WriteStage::Link, orc, EPERM},
-        {WriteStage::Link, sco, EPERM}},
+        {WriteStage::Link, sco, EPERM},
+        {WriteStage::Rename, sco, ENOSPC}},
+       nullptr, "aktuell orc", nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll)." +
+           both},
+      {"neither an exchange nor a hard link nor a copy",
+       {{WriteStage::Exchange, orc, EINVAL},
+        {WriteStage::Exchange, sco, EINVAL},
+        {WriteStage::Link, orc, EPERM},
+        {WriteStage::Link, sco, EPERM},
+        {WriteStage::KeepCopy, orc, EACCES}},
        nullptr, "aktuell orc", nullptr,
        "Die Datei c:\\Arbeit\\Dozudava.orc konnte nicht geschrieben werden (Zugriff verweigert)." +
            both},
@@ -630,8 +641,12 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
       EXPECT_EQ(ReadArbeit(folder + "/Notizen.txt"), "vom Komponisten");
       fs::remove_all(root / "c/Arbeit" / folder);
     }
-    if (c.orcAfter) EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
-    if (folder != "Dozudava.sco") EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
+    if (c.orcAfter) {
+      EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
+    }
+    if (folder != "Dozudava.sco") {
+      EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
+    }
     root.Write("c/Arbeit/Dozudava.sco", "aktuell sco");
     const std::vector<std::string> beside = testing_support::BesideLeftovers(root / "c/Arbeit");
     ASSERT_EQ(beside.size(), c.keptBeside ? 1u : 0u);

@@ -1168,18 +1168,20 @@ TEST_F(ProtectedTargetTest, ThisProcesssOwnNewFileStaysWhileOpen) {
 
 // A held group of three (the second target not there before) whose put-in-place meets a failed
 // rename at any of its files, on a file system that can exchange two names and keep a hard link,
-// that can only one of them, or neither: every target keeps its old text (the missing one stays
-// missing) and nothing stays beside them. Where the file system can do neither, the group is
-// refused before its first rename (57), also without a failing rename.
+// that can only one of them, or neither (the old file is then kept by a copy): every target keeps
+// its old text (the missing one stays missing) and nothing stays beside them. Where not even the
+// copy can be made, the group is refused before its first rename (57), also without a failing
+// rename.
 TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
   const std::string names[] = {"cs06b.bat", "Dozudava.orc", "Dozudava.sco"};
   const struct {
     const char* label;
-    bool exchange, link;
-  } systems[] = {{"exchange and hard link", true, true},
-                 {"hard link only", false, true},
-                 {"exchange only", true, false},
-                 {"neither", false, false}};
+    bool exchange, link, copy;
+  } systems[] = {{"exchange and hard link", true, true, true},
+                 {"hard link only", false, true, true},
+                 {"exchange only", true, false, true},
+                 {"neither: a copy", false, false, true},
+                 {"not even a copy", false, false, false}};
   for (const auto& sys : systems) {
     for (int failing = -1; failing < 3; ++failing) {
       SCOPED_TRACE(std::string(sys.label) + ", failing " +
@@ -1197,6 +1199,7 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
         InjectedFaults faults([&](WriteStage stage, const std::string& host) {
           if (stage == WriteStage::Exchange && !sys.exchange) return EINVAL;
           if (stage == WriteStage::Link && !sys.link) return EPERM;
+          if (stage == WriteStage::KeepCopy && !sys.copy) return EIO;
           if (stage == WriteStage::Rename && failing >= 0 &&
               host == (root_ / "c/Arbeit" / names[failing]).string())
             return ENOSPC;
@@ -1204,7 +1207,7 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
         });
         error = ErrorOf([&] { files_.PutHeldInPlace(); });
       }
-      const bool refused = !sys.exchange && !sys.link;
+      const bool refused = !sys.exchange && !sys.link && !sys.copy;
       EXPECT_EQ(error, refused          ? common::kDeviceIoError
                        : failing >= 0 ? common::kDiskFull
                                       : 0);
