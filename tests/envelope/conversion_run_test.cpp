@@ -204,6 +204,7 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
         window->Command3.Click();  // the run that Var2 writes its values from
         ASSERT_TRUE(Messages().empty());
         window->L_Enter.Click();
+        ASSERT_FALSE(window->Command3.enabled()) << "Cso1 is locked while varied values are kept";
       }
       fs::remove(root / "c/Arbeit/Dozudava.orc");
       fs::remove(root / "c/Arbeit/Dozudava.sco");
@@ -220,7 +221,10 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
         EXPECT_NE(ReadArbeit("Tesu.rsz"), "alt\r\n");
         EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
       } else {
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        // "Cso1" is locked while varied values are in memory: "Var1" writes both files then.
+        std::string message = c.message;
+        if (button == Var2) message.replace(message.find("\"Cso1\""), 6, "\"Var1\"");
+        EXPECT_EQ(Messages(), std::vector<std::string>{message});
         EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n") << "the old tone list stays";
         EXPECT_TRUE(Started().empty());
         EXPECT_TRUE(windowSystem.closeMessages.empty());
