@@ -163,9 +163,12 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   const std::string orchestra = state.WorkFolder + "Dozudava.orc";
   const std::string score = state.WorkFolder + "Dozudava.sco";
   const std::string nothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
-  // The run that writes both files anew: "Cso1", or "Var1" while "Cso1" is locked (changed
-  // values in memory, which "Var1" writes them from).
-  const std::string writer = Command3.enabled() ? "\"Cso1\"" : "\"Var1\"";
+  // The run that writes both files anew and can be pressed now: "Cso1"; while it is locked
+  // (changed values in memory) "Var1", which writes them from those values, or "n" after a run
+  // that stopped before its range was converted (which leaves "Var1" nothing to write).
+  const std::string writer = Command3.enabled() ? "\"Cso1\""
+                             : state.RangeConverted ? "\"Var1\""
+                                                    : "\"n\"";
   const std::string what = " Zuerst " + writer + " drücken." + nothingDone;
   const auto unusable = [](const common::RuntimeError& e) {
     return e.number() == common::kFileNotFound ? std::string(" existiert nicht")

@@ -235,6 +235,47 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
   }
 }
 
+// While "Cso1" is locked by changed values, the message of build B's check names a run that can
+// be pressed and writes the orchestra and the score: "Var1" after "Var2", "n" after "Cso2" (whose
+// run stopped before its range was converted, so that "Var1" has nothing to write).
+TEST_F(RunTest, BuildBsCheckNamesARunThatCanBePressed) {
+  const std::string message =
+      "Die Orchesterdatei C:\\Arbeit\\Dozudava.orc existiert nicht: TalvikTe3 behält das "
+      "Orchester und schreibt nur den zweiten Teil der Partitur neu. Zuerst \"%\" drücken. Es "
+      "wurde nichts geschrieben und nichts gestartet.";
+  const auto naming = [&](const std::string& run) {
+    std::string text = message;
+    return text.replace(text.find('%'), 1, run);
+  };
+  WriteBuildBFiles();
+  window->Command3.Click();  // "Cso1"
+  window->L_Enter.Click();
+  ASSERT_FALSE(window->Command3.enabled());
+  fs::remove(root / "c/Arbeit/Dozudava.orc");
+  dialogs.messages.clear();
+  starter.starts.clear();
+
+  window->Variation2.Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{naming("Var1")});
+  EXPECT_TRUE(Started().empty());
+
+  // "Var2" with the files there, then "Cso2" without the orchestra: "Cso1" stays locked.
+  WriteBuildBFiles();
+  window->Variation2.Click();
+  ASSERT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
+  ASSERT_FALSE(window->Command3.enabled());
+  fs::remove(root / "c/Arbeit/Dozudava.orc");
+  dialogs.messages.clear();
+  starter.starts.clear();
+  window->Command19.Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{naming("n")});
+  EXPECT_TRUE(Started().empty());
+  // "Var1" would start nothing now; "n" can be pressed.
+  window->Variation.Click();
+  EXPECT_TRUE(Started().empty());
+  EXPECT_TRUE(window->Command1.enabled());
+}
+
 // The copy run starts no build, so a range that only TalvikTe would take is copied all the same.
 TEST_F(RunTest, TheCopyOfARangeLongerThanTheChosenBuildTakesIsWritten) {
   root.Write("c/Arbeit/Lang.rpp", MarkedRangeProject(SecondPoints(1200), {{"1", "440"}}).Text());
