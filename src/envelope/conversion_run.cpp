@@ -163,7 +163,13 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   const std::string orchestra = state.WorkFolder + "Dozudava.orc";
   const std::string score = state.WorkFolder + "Dozudava.sco";
   const std::string nothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
-  const std::string what = " Zuerst \"Cso1\" drücken." + nothingDone;
+  // The run that writes both files anew and can be pressed now: "Cso1"; while it is locked
+  // (changed values in memory) "Var1", which writes them from those values, or "n" after a run
+  // that stopped before its range was converted (which leaves "Var1" nothing to write).
+  const std::string writer = Command3.enabled() ? "\"Cso1\""
+                             : state.RangeConverted ? "\"Var1\""
+                                                    : "\"n\"";
+  const std::string what = " Zuerst " + writer + " drücken." + nothingDone;
   const auto unusable = [](const common::RuntimeError& e) {
     return e.number() == common::kFileNotFound ? std::string(" existiert nicht")
                                                : " kann nicht gelesen werden (" + e.text() + ")";
@@ -197,8 +203,9 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
     ShowError("Die Partitur " + score + " ist zu lang für " + build + ": " +
               std::to_string(count) + " Zeilen, " + build + " liest höchstens " +
               std::to_string(csound::kOldLineCapacity) +
-              " Zeilen. \"Cso1\" schreibt sie neu, mit etwa 40 Zeilen mehr, als der Bereich "
-              "Punkte hat." + nothingDone);
+              " Zeilen. " + writer +
+              " schreibt sie neu, mit etwa 40 Zeilen mehr, als der Bereich Punkte hat." +
+              nothingDone);
     return false;
   }
   if (csound::FirstI96Line(lines) == 0) {

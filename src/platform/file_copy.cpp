@@ -3,12 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/errors.h"
-#include "platform/beside_files.h"
 #include "platform/drive_map.h"
 #include "platform/file_table.h"
 #include "platform/write_support.h"

@@ -170,7 +170,6 @@ int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
   return err;
 }
 
-
 namespace {
 
 // Exchanges the two names (the seam's Exchange stage first); the system error, 0 when done.

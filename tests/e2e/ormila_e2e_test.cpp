@@ -249,7 +249,9 @@ TEST(OrmilaOnScreen, FiveInfoClicksShowThePagesAndRewriteTheToneListWithoutABuil
     SCOPED_TRACE(page);
     ASSERT_TRUE(ormila.Click("Command2"));
     std::this_thread::sleep_for(500ms);
-    if (page == 1) EXPECT_NE(WindowSize(window), workingSize) << "the window did not grow";
+    if (page == 1) {
+      EXPECT_NE(WindowSize(window), workingSize) << "the window did not grow";
+    }
     const WindowPicture picture(window, drive.root() / ("info-page-" + std::to_string(page) + ".xwd"));
     ASSERT_TRUE(picture.Valid()) << "no picture of the window";
     EXPECT_EQ(picture.Pixel(listLeft + 900, listTop + 10), pages[page - 1].back);

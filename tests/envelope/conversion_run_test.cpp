@@ -204,6 +204,7 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
         window->Command3.Click();  // the run that Var2 writes its values from
         ASSERT_TRUE(Messages().empty());
         window->L_Enter.Click();
+        ASSERT_FALSE(window->Command3.enabled()) << "Cso1 is locked while varied values are kept";
       }
       fs::remove(root / "c/Arbeit/Dozudava.orc");
       fs::remove(root / "c/Arbeit/Dozudava.sco");
@@ -220,7 +221,10 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
         EXPECT_NE(ReadArbeit("Tesu.rsz"), "alt\r\n");
         EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
       } else {
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        // "Cso1" is locked while varied values are in memory: "Var1" writes both files then.
+        std::string message = c.message;
+        if (button == Var2) message.replace(message.find("\"Cso1\""), 6, "\"Var1\"");
+        EXPECT_EQ(Messages(), std::vector<std::string>{message});
         EXPECT_TRUE(ReadArbeit("Tesu.rsz") == "alt\r\n") << "the old tone list stays";
         EXPECT_TRUE(Started().empty());
         EXPECT_TRUE(windowSystem.closeMessages.empty());
@@ -229,6 +233,47 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
       EXPECT_TRUE(ReadArbeit("Dozudava.orc") == orchestra);
     }
   }
+}
+
+// While "Cso1" is locked by changed values, the message of build B's check names a run that can
+// be pressed and writes the orchestra and the score: "Var1" after "Var2", "n" after "Cso2" (whose
+// run stopped before its range was converted, so that "Var1" has nothing to write).
+TEST_F(RunTest, BuildBsCheckNamesARunThatCanBePressed) {
+  const std::string message =
+      "Die Orchesterdatei C:\\Arbeit\\Dozudava.orc existiert nicht: TalvikTe3 behält das "
+      "Orchester und schreibt nur den zweiten Teil der Partitur neu. Zuerst \"%\" drücken. Es "
+      "wurde nichts geschrieben und nichts gestartet.";
+  const auto naming = [&](const std::string& run) {
+    std::string text = message;
+    return text.replace(text.find('%'), 1, run);
+  };
+  WriteBuildBFiles();
+  window->Command3.Click();  // "Cso1"
+  window->L_Enter.Click();
+  ASSERT_FALSE(window->Command3.enabled());
+  fs::remove(root / "c/Arbeit/Dozudava.orc");
+  dialogs.messages.clear();
+  starter.starts.clear();
+
+  window->Variation2.Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{naming("Var1")});
+  EXPECT_TRUE(Started().empty());
+
+  // "Var2" with the files there, then "Cso2" without the orchestra: "Cso1" stays locked.
+  WriteBuildBFiles();
+  window->Variation2.Click();
+  ASSERT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe3.exe"});
+  ASSERT_FALSE(window->Command3.enabled());
+  fs::remove(root / "c/Arbeit/Dozudava.orc");
+  dialogs.messages.clear();
+  starter.starts.clear();
+  window->Command19.Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{naming("n")});
+  EXPECT_TRUE(Started().empty());
+  // "Var1" would start nothing now; "n" can be pressed.
+  window->Variation.Click();
+  EXPECT_TRUE(Started().empty());
+  EXPECT_TRUE(window->Command1.enabled());
 }
 
 // The copy run starts no build, so a range that only TalvikTe would take is copied all the same.

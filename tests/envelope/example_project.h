@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "converter_fixture.h"
 
@@ -25,6 +28,20 @@ class ExampleProjectTest : public ConverterTest {
   envelope::ConverterState& s() { return window->state; }
   // The draws from now on (the counts of draws and reseeds start again at 0).
   void Script(std::initializer_list<double> draws) { random = platform::ScriptedRandom(draws); }
+  // The values of one row of the tone list ("HT"), as written.
+  std::vector<std::string> ToneListRow(const std::string& keyword) const {
+    std::istringstream lines(ReadArbeit("Tesu.rsz"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(keyword + " ", 0) != 0) continue;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::istringstream words(line.substr(keyword.size()));
+      std::vector<std::string> values;
+      for (std::string w; words >> w;) values.push_back(w);
+      return values;
+    }
+    ADD_FAILURE() << "no " << keyword << " line";
+    return {};
+  }
 
   platform::ScriptedRandom random{0.5};
 };

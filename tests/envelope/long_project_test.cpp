@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,6 @@
 
 namespace envelope_test {
 namespace {
-
-// The values of a value line of a tone list ("ZP", "HT").
-std::vector<std::string> ToneListRow(const std::string& toneList, const std::string& keyword) {
-  std::istringstream lines(toneList);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(keyword + " ", 0) != 0) continue;
-    std::istringstream words(line.substr(keyword.size()));
-    std::vector<std::string> values;
-    for (std::string w; words >> w;) values.push_back(w);
-    return values;
-  }
-  ADD_FAILURE() << "no " << keyword << " line";
-  return {};
-}
 
 size_t PointLineCount(const std::string& project) {
   size_t count = 0;
@@ -108,11 +93,11 @@ TEST_P(LongProjectTest, TheRangeIsConvertedVariedCopiedAndKept) {
   ASSERT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(s().RangeStartLine, env.firstPoint + 1);
   EXPECT_EQ(s().RangeEndLine, env.lastPoint);
-  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "ZP"),
+  EXPECT_EQ(ToneListRow("ZP"),
             (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
-  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "LT"),
+  EXPECT_EQ(ToneListRow("LT"),
             (std::vector<std::string>{"15000", "18000", "21000", "12000", "9000", "6000"}));
-  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "HT"),
+  EXPECT_EQ(ToneListRow("HT"),
             (std::vector<std::string>{"440", "440", "440", "330", "330", "330"}));
   EXPECT_EQ(starter.starts.size(), 1u);
 
@@ -124,7 +109,7 @@ TEST_P(LongProjectTest, TheRangeIsConvertedVariedCopiedAndKept) {
     return common::DoubleText(std::floor(hz * std::pow(2.0, 0.01) * 100 + 0.5) / 100);
   };
   const std::string a = raised(440), b = raised(330);
-  EXPECT_EQ(ToneListRow(ReadArbeit("Tesu.rsz"), "HT"),
+  EXPECT_EQ(ToneListRow("HT"),
             (std::vector<std::string>{a, a, a, b, b, b}));
   EXPECT_EQ(starter.starts.size(), 2u);
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 #include "common/numbers.h"
@@ -64,21 +63,6 @@ class VariationTest : public ExampleProjectTest {
     const auto& st = window->state;
     return {st.ZP, st.LT, st.HT, st.KL};
   }
-  // The values of one row of the tone list ("HT"), as written.
-  std::vector<std::string> ToneListRow(const std::string& keyword) const {
-    std::istringstream lines(ReadArbeit("Tesu.rsz"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind(keyword + " ", 0) != 0) continue;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::istringstream words(line.substr(keyword.size()));
-      std::vector<std::string> values;
-      for (std::string w; words >> w;) values.push_back(w);
-      return values;
-    }
-    ADD_FAILURE() << "no " << keyword << " line";
-    return {};
-  }
-
 };
 
 double Round2(double x) { return std::floor(x * 100 + 0.5) / 100; }
