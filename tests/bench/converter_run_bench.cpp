@@ -5,6 +5,7 @@
 // views, the least any reader of the project has to do. The run reports its time and peak memory
 // and both as a ratio to the yardstick's.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -72,8 +73,12 @@ void WriteProject(const fs::path& file, bool envelopeBehindItems) {
 }
 
 // Peak resident memory of the process in MB since the last ResetPeak. Linux resets the peak on
-// request; where it cannot, the peak is the process's since its start.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// request; where it cannot, the peak is the process's since its start. Memory an earlier case
+// freed but the allocator still holds is given back first, so that it does not count here.
+void ResetPeak() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 double PeakMegabytes() {
   std::ifstream status("/proc/self/status");
