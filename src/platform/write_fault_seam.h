@@ -11,7 +11,8 @@ namespace platform {
 // disk (before it is closed and put in place), the close of an output, putting a new file in
 // place, the flush of its folder to the disk after that (a failure there is not reported: the
 // file is in place), a copy of the bytes. In a group of files also: exchanging two names (a
-// file system that cannot fails with EINVAL), the hidden hard link that keeps an earlier
+// file system that cannot fails with EINVAL; asked again where a trial exchange is undone), the
+// hidden hard link that keeps an earlier
 // target's old file while the group is put in place, the copy of that old file made where the
 // file system can do neither, and giving such a target its old text back.
 enum class WriteStage {

@@ -183,16 +183,19 @@ int Exchange(const fs::path& a, const fs::path& b, const fs::path& target) {
 // Whether the file system of the new file `temp` (beside `target`) can exchange two names: tried
 // on two files of the writer's own, the new file and an empty one made for it, exchanged and
 // exchanged back, so that no target is touched. The system error of the exchange, 0 when it can.
-int CanExchange(const fs::path& temp, const fs::path& target) {
+// `intact` is false when the exchange was made but could not be undone: the new file's name then
+// holds the empty one, and its text is gone.
+int CanExchange(const fs::path& temp, const fs::path& target, bool& intact) {
+  intact = true;
   int fd = -1;
   fs::path probe;
   if (const int err = CreateBesideFile(target, 0600, fd, probe)) return err;
   ::close(fd);
   int err = Exchange(temp, probe, target);
-  // An exchange that cannot be undone fails the probe (the group is refused, its new files go).
-  if (err == 0 &&
-      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, probe.c_str(), RENAME_EXCHANGE) != 0)
-    err = LastError();
+  if (err == 0) {
+    err = Exchange(temp, probe, target);
+    intact = err == 0;
+  }
   RemoveQuietly(probe);
   return err;
 }
@@ -226,10 +229,14 @@ int KeepTheOld(const fs::path& temp, const fs::path& target, Member& m) {
     return 0;
   }
   m.saved.clear();
-  if (CanExchange(temp, target) == 0) {
+  bool intact = true;
+  const int exchange = CanExchange(temp, target, intact);
+  if (exchange == 0) {
     m.keep = Keep::Exchanged;
     return 0;
   }
+  // An exchange that cannot be undone refuses the group: the new file is no longer whole.
+  if (!intact) return exchange;
   // A file system with neither hard links nor the exchange (FAT, many network and FUSE file
   // systems): a copy of the old file, flushed to the disk, under the hidden second name.
   int err = InjectedFault(WriteStage::KeepCopy, target);

@@ -1227,6 +1227,50 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
   }
 }
 
+// Where no hard link can be made and the trial exchange of two names goes through but cannot be
+// undone (the new file's name then holds the empty trial file), the group is refused before its
+// first rename: no target gets an emptied text, and nothing stays beside them.
+TEST_F(ProtectedTargetTest, AGroupWhoseTrialExchangeCannotBeUndoneIsRefused) {
+  root_.Write("c/Arbeit/Eins.txt", "neu orc");
+  root_.Write("c/Arbeit/Zwei.txt", "neu sco");
+  const Writer groups[] = {
+      {"held group",
+       [](FileTable& t, const std::string&) {
+         t.OpenOutputReplacing(2, "C:\\Arbeit\\Dozudava.orc");
+         t.PrintText(2, "neu orc");
+         t.CloseHeld(2);
+         t.OpenOutputReplacing(3, "C:\\Arbeit\\Dozudava.sco");
+         t.PrintText(3, "neu sco");
+         t.CloseHeld(3);
+         t.PutHeldInPlace();
+       }},
+      {"group of copies", [](FileTable&, const std::string&) {
+         CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\Dozudava.orc"},
+                            {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\Dozudava.sco"}});
+       }}};
+  for (const Writer& w : groups) {
+    SCOPED_TRACE(w.name);
+    root_.Write("c/Arbeit/Dozudava.orc", "alt orc");
+    root_.Write("c/Arbeit/Dozudava.sco", "alt sco");
+    int exchanges = 0;
+    int error = 0;
+    {
+      InjectedFaults faults([&](WriteStage stage, const std::string&) {
+        if (stage == WriteStage::Link) return EPERM;
+        if (stage == WriteStage::Exchange && ++exchanges == 2) return EIO;
+        return 0;
+      });
+      error = ErrorOf([&] { w.write(files_, ""); });
+    }
+    EXPECT_EQ(error, common::kDeviceIoError);
+    EXPECT_EQ(root_.Read("c/Arbeit/Dozudava.orc"), "alt orc");
+    EXPECT_EQ(root_.Read("c/Arbeit/Dozudava.sco"), "alt sco");
+    EXPECT_EQ(Names(root_ / "c/Arbeit"),
+              (std::vector<std::string>{"Dozudava.orc", "Dozudava.sco", "Eins.txt", "Quelle.txt",
+                                        "Zwei.txt"}));
+  }
+}
+
 // A target that is neither a file nor missing (a folder with a file of the composer in it, a
 // pipe) is refused before anything is written, by every way of replacing a file and as the
 // first member of a group of copies (whose first target would be swapped away), and it stays as
