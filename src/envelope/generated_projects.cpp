@@ -26,7 +26,7 @@ struct RangePass {
 
 // A range line's time: four decimals, half up.
 double RoundedTime(const ConverterState& s, long i) {
-  return common::RoundToStep(s.ZP[static_cast<size_t>(i)], 10000);
+  return common::RoundToStep(s.ZP[i], 10000);
 }
 
 // The factor that brings the loudest point of the range to 2. A range without a positive level
@@ -34,7 +34,7 @@ double RoundedTime(const ConverterState& s, long i) {
 double LevelScale(const ConverterState& s) {
   double peak = 0;
   for (long i = s.RangeStartLine; i <= s.RangeEndLine; ++i)
-    if (s.LT[static_cast<size_t>(i)] > peak) peak = s.LT[static_cast<size_t>(i)];
+    if (s.LT[i] > peak) peak = s.LT[i];
   return peak > 0 ? 2.0 / peak : 0.0;
 }
 
@@ -91,13 +91,12 @@ class GeneratedProject {
     int marker = 0;
     for (const RangePass& pass : passes_) {
       for (long i = s.RangeStartLine; i <= s.RangeEndLine; ++i) {
-        const size_t n = static_cast<size_t>(i);
         const bool changed =
-            i == s.RangeStartLine || s.HT[n] != s.HT[n - 1] || s.KL[n] != s.KL[n - 1];
+            i == s.RangeStartLine || s.HT[i] != s.HT[i - 1] || s.KL[i] != s.KL[i - 1];
         if (!changed) continue;
         lines.push_back("  MARKER " + std::to_string(++marker) + " " +
                         common::DoubleText(pass.time(RoundedTime(s, i))) + "  \"" +
-                        common::DoubleText(s.HT[n]) + "  " + common::DoubleText(s.KL[n]) +
+                        common::DoubleText(s.HT[i]) + "  " + common::DoubleText(s.KL[i]) +
                         "\" 0");
       }
     }
@@ -109,11 +108,10 @@ class GeneratedProject {
                     " 0");
     for (const RangePass& pass : passes_) {
       for (long i = s.RangeStartLine; i <= s.RangeEndLine; ++i) {
-        const size_t n = static_cast<size_t>(i);
         const bool selected = (pass.selectFirst && i == s.RangeStartLine) ||
                               (pass.selectLast && i == s.RangeEndLine);
         lines.push_back("      PT " + common::DoubleText(pass.time(RoundedTime(s, i))) + " " +
-                        common::DoubleText(s.LT[n] * scale) + (selected ? " 0 0 1" : " 0"));
+                        common::DoubleText(s.LT[i] * scale) + (selected ? " 0 0 1" : " 0"));
       }
     }
     AddTemplate(lines, "Grundtext4");

@@ -131,9 +131,8 @@ void ConverterWindow::ParsePointTimeField() {
   }
   const long p = s.LineCursor;
   if (p < 0 || p > kLastHeldLine) return;
-  const size_t i = static_cast<size_t>(p);
-  if (!KeepsWorkingValues(s)) s.ZP[i] = ProjectNumber(time, line);
-  s.ZPRead[i] = s.ZP[i];
+  if (!KeepsWorkingValues(s)) s.ZP[p] = ProjectNumber(time, line);
+  s.ZPRead[p] = s.ZP[p];
 }
 
 void ConverterWindow::ParsePointValueField() {
@@ -142,9 +141,8 @@ void ConverterWindow::ParsePointValueField() {
   const std::string value = FieldBeforeLastCharacter(s.CurrentLine, from, nullptr);
   const long p = s.LineCursor;
   if (p < 0 || p > kLastHeldLine) return;
-  const size_t i = static_cast<size_t>(p);
-  if (!KeepsWorkingValues(s)) s.LT[i] = ProjectNumber(value, s.CurrentLine);
-  s.LTRead[i] = s.LT[i];
+  if (!KeepsWorkingValues(s)) s.LT[p] = ProjectNumber(value, s.CurrentLine);
+  s.LTRead[p] = s.LT[p];
 }
 
 void ConverterWindow::ReadMarkers() {
@@ -214,8 +212,7 @@ void ConverterWindow::AssignMarkerFrequencies() {
     markerTimes[static_cast<size_t>(m)] = common::RoundToStep(markerTime, 10000);
   }
   for (long p = std::max(s.RangeStartLine, 1L); p <= last; ++p) {
-    const size_t i = static_cast<size_t>(p);
-    const double pointTime = common::RoundToStep(s.ZP[i], 10000);
+    const double pointTime = common::RoundToStep(s.ZP[p], 10000);
     bool matched = false;
     for (int m = 1; m <= s.MarkerCount; ++m) {
       const std::optional<double>& time = markerTimes[static_cast<size_t>(m)];
@@ -226,32 +223,32 @@ void ConverterWindow::AssignMarkerFrequencies() {
       // The first word is the pitch, the next one (after one or more blanks) the timbre.
       const size_t blank = name.find(' ');
       const std::string pitchWord = name.substr(0, blank);
-      if (!keep) s.HT[i] = ProjectNumber(pitchWord, markerLine);
+      if (!keep) s.HT[p] = ProjectNumber(pitchWord, markerLine);
       if (s.ValueTooLarge) return;
-      if (s.HT[i] == 0)
+      if (s.HT[p] == 0)
         ShowError("Frequenzmarker enthält Buchstaben oder sonstige Zeichen außer Zahlen");
       std::string timbreWord;
       if (blank != std::string::npos) {
         const size_t from = std::min(name.find_first_not_of(' ', blank), name.size());
         timbreWord = name.substr(from, name.find(' ', from) - from);
       }
-      if (!keep) s.KL[i] = ProjectNumber(timbreWord, markerLine);
+      if (!keep) s.KL[p] = ProjectNumber(timbreWord, markerLine);
       if (s.ValueTooLarge) return;
       // A single number gives the same frequency for pitch and timbre.
-      if (s.KL[i] == 0) s.KL[i] = s.HT[i];
+      if (s.KL[p] == 0) s.KL[p] = s.HT[p];
     }
-    if (p == s.RangeStartLine && (!matched || s.HT[i] == 0)) {
+    if (p == s.RangeStartLine && (!matched || s.HT[p] == 0)) {
       ShowError(
           "Beim ersten Kurvenwert steht kein Frequenzmarker oder die Frequenzangabe ist ungültig!");
       s.FrequencyError = true;
     }
     if (!matched) {
       // Whatever the keep rule says: a marker's frequencies hold until the next marker.
-      s.HT[i] = s.HT[i - 1];
-      s.KL[i] = s.KL[i - 1];
+      s.HT[p] = s.HT[p - 1];
+      s.KL[p] = s.KL[p - 1];
     }
-    s.HTRead[i] = s.HT[i];
-    s.KLRead[i] = s.KL[i];
+    s.HTRead[p] = s.HT[p];
+    s.KLRead[p] = s.KL[p];
   }
 }
 

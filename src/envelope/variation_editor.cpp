@@ -38,8 +38,7 @@ double Draw(platform::RandomSource& random) {
 double* Held(ConverterState& s, PointArray& values, long n) {
   if (n < 0 || n > values.LastLine()) return nullptr;
   const bool inRange = n >= s.RangeStartLine && n <= s.RangeEndLine;
-  const size_t i = static_cast<size_t>(n);
-  const bool read = i < s.PointLineRead.size() && s.PointLineRead[i];
+  const bool read = s.PointLineRead[static_cast<size_t>(n)];
   return inRange || read ? &values[n] : nullptr;
 }
 
@@ -51,7 +50,7 @@ double Seen(ConverterState& s, PointArray& values, long n) {
 // The times keep rising: a time not above that of the line before becomes that time + 0.001 s.
 void KeepRising(ConverterState& s, long i) {
   const double before = Seen(s, s.ZP, i - 1);
-  double& time = s.ZP[static_cast<size_t>(i)];
+  double& time = s.ZP[i];
   if (!(time > before)) time = before + 0.001;
 }
 
@@ -95,7 +94,7 @@ void VaryFrequencies(ConverterWindow& w, PointArray& values, double strength) {
   w.services.random.Reseed();
   BeginVariation(w);
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
-    double& x = values[static_cast<size_t>(s.LineCursor)];
+    double& x = values[s.LineCursor];
     x = Vary(x, [&](double v) {
       const double e = std::floor(Draw(w.services.random) * strength + 1);
       return common::RoundToStep(v * std::pow(2.0, e / 100), 100);
@@ -109,8 +108,7 @@ void Reset(ConverterWindow& w, PointArray& values, const PointArray& read) {
   ConverterState& s = w.state;
   if (!s.RangeConverted) return;
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
-    const size_t i = static_cast<size_t>(s.LineCursor);
-    values[i] = read[i];
+    values[s.LineCursor] = read[s.LineCursor];
   }
   w.ShowExtractedValues();
 }
@@ -248,9 +246,9 @@ void ConverterWindow::Z_Enter1_Click() {
   services.random.Reseed();
   BeginVariation(*this);
   const double strength = s.VariationStrength[kTime];
-  const size_t first = static_cast<size_t>(s.RangeStartLine);
+  const long first = s.RangeStartLine;
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
-    const size_t i = static_cast<size_t>(s.LineCursor);
+    const long i = s.LineCursor;
     if (tempo != 1) {
       // Time scaling about the range's first point.
       s.ZP[i] = s.ZP[first] + tempo * (s.ZP[i] - s.ZP[first]);
@@ -268,9 +266,9 @@ void ConverterWindow::Z_Enter2_Click() {
   BeginVariation(*this);
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
     const long i = s.LineCursor;
-    double& time = s.ZP[static_cast<size_t>(i)];
+    double& time = s.ZP[i];
     // The last sounding point before a silence, and the silent point after it, come earlier.
-    if (s.LT[static_cast<size_t>(i)] != 0 && Seen(s, s.LT, i + 1) == 0) {
+    if (s.LT[i] != 0 && Seen(s, s.LT, i + 1) == 0) {
       const double p = Seen(s, s.ZP, i - 1);
       time -= (time - p) / 10;
       if (double* next = Held(s, s.ZP, i + 1)) *next -= (time - p) / 10;
@@ -287,7 +285,7 @@ void ConverterWindow::L_Enter_Click() {
   BeginVariation(*this);
   const double strength = s.VariationStrength[kLoudness];
   for (s.LineCursor = s.RangeStartLine; s.LineCursor <= s.RangeEndLine; ++s.LineCursor) {
-    double& level = s.LT[static_cast<size_t>(s.LineCursor)];
+    double& level = s.LT[s.LineCursor];
     level = Vary(level, [&](double v) {
       const double f = Draw(services.random) * strength + 1;
       return common::RoundToStep(v * f, 1000000);

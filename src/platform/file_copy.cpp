@@ -61,7 +61,6 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
   for (const HostCopy& c : host) {
     fs::path beside;
     if (const int err = CopyBytes(c.from, beside, c.to)) {
-      if (!beside.empty()) RemoveQuietly(beside);
       for (const auto& [other, target] : made) RemoveQuietly(other);
       RaiseCopyError(err, c.place);
     }

@@ -150,18 +150,16 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
   const fs::path host = LinkedFile(drives_->ToHost(path));
   auto file = std::make_unique<File>();
   file->choosesCode = encoding == Encoding::Utf8OrCp1252;
+  PrepareWriting(host);
+  file->finalPath = host;
   if (!replacing) {
-    PrepareWriting(host);
-    file->finalPath = host;
     file->out = std::fopen(host.c_str(), mode);
     if (!file->out) RaiseOpenError(errno, host);
     files_[number] = std::move(file);
     return;
   }
   // Only a file can be replaced (a folder or a pipe would be swapped away).
-  PrepareWriting(host);
   if (!IsReplaceable(host)) Raise(common::kPathFileAccessError);
-  file->finalPath = host;
   int fd = -1;
   if (const int err = CreateBesideFile(host, 0666, fd, file->tempPath))
     RaiseOpenError(err, BesidePath(host));

@@ -148,9 +148,8 @@ class GroupCopyError : public common::RuntimeError {
 // when all are complete are they put in place, in the order given (as PutHeldInPlace does). A
 // target that is a symbolic link stays one: the file it points to gets the copy. A failure
 // leaves every target as it was and nothing beside them, and raises GroupCopyError; one met when
-// a later copy is put in place gives the earlier targets their old text back (kept under a
-// hidden second name, or by exchanging two names; a file system that can do neither refuses the
-// group before any target is touched).
+// a later copy is put in place gives the earlier targets their old text back (kept as
+// PutAllInPlace keeps them; where it cannot, the group is refused before any target is touched).
 // CopyFile is the group of one copy.
 void CopyFilesTogether(const std::vector<FileCopy>& copies);
 

@@ -12,9 +12,9 @@ namespace platform {
 // place, the flush of its folder to the disk after that (a failure there is not reported: the
 // file is in place), a copy of the bytes. In a group of files also: exchanging two names (a
 // file system that cannot fails with EINVAL; asked again where a trial exchange is undone), the
-// hidden hard link that keeps an earlier
-// target's old file while the group is put in place, the copy of that old file made where the
-// file system can do neither, and giving such a target its old text back.
+// hidden hard link that keeps an earlier target's old file while the group is put in place, the
+// copy of that old file made where the file system can do neither, and giving such a target its
+// old text back.
 enum class WriteStage {
   Write, Flush, Sync, Close, Rename, SyncFolder, Copy, Exchange, Link, KeepCopy, Restore
 };

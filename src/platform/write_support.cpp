@@ -167,6 +167,10 @@ int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
   if (err == 0) err = InjectedFault(WriteStage::Copy, target);
   if (err == 0) err = ::fsync(out) == 0 ? InjectedFault(WriteStage::Sync, target) : LastError();
   if (::close(out) != 0 && err == 0) err = LastError();
+  if (err != 0) {
+    RemoveQuietly(to);
+    to.clear();
+  }
   return err;
 }
 
@@ -241,13 +245,8 @@ int KeepTheOld(const fs::path& temp, const fs::path& target, Member& m) {
   // systems): a copy of the old file, flushed to the disk, under the hidden second name.
   int err = InjectedFault(WriteStage::KeepCopy, target);
   if (err == 0) err = CopyBytes(target, m.saved, target);
-  if (err != 0) {
-    if (!m.saved.empty()) RemoveQuietly(m.saved);
-    m.saved.clear();
-    return err;
-  }
-  m.keep = Keep::Saved;
-  return 0;
+  if (err == 0) m.keep = Keep::Saved;
+  return err;
 }
 
 // Gives an earlier target of a failed group its old text back; false when it cannot.

@@ -40,8 +40,8 @@ using NewFiles = std::vector<std::pair<std::filesystem::path, std::filesystem::p
 
 // Puts the new files in place, in order, whole or not at all. Before the first is put in place,
 // each earlier target's old file is kept: under a hidden second name (a hard link), or, where the
-// file system has none, by exchanging the two names; where it can do neither, the group is
-// refused before anything is put in place. The first file that cannot be put in place stops the
+// file system has none, by exchanging the two names, or else by a copy under the hidden name;
+// where none of these can be made, the group is refused before anything is put in place. The first file that cannot be put in place stops the
 // rest, those before it get their old text back (a target that was not there is removed again),
 // and every new file is removed. The system error, 0 when all are in place; `failed` is then
 // the place in the list of the one that could not be, and `replaced` the places of those before
@@ -60,7 +60,7 @@ bool IsReplaceable(const std::filesystem::path& host);
 // Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
 // made), with the permission bits of `target` (of `from` where there is none), writable by its
 // owner, and flushed to the disk. The system error of the first call that failed, 0 when the
-// copy is complete.
+// copy is complete; a copy that fails is removed again (and `to` is empty).
 int CopyBytes(const std::filesystem::path& from, std::filesystem::path& to,
               const std::filesystem::path& target);
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/numbers.h"
 #include "example_project.h"
 #include "reaper_project.h"
+#include "wave_file.h"
 
 namespace envelope_test {
 namespace {
@@ -21,13 +21,6 @@ size_t PointLineCount(const std::string& project) {
        at = project.find("      PT ", at + 1))
     ++count;
   return count;
-}
-
-// A wave file as a finished render leaves it: its RIFF size covers the whole file.
-std::string FinishedWave() {
-  std::string w = "RIFF";
-  for (std::uint32_t v = 4, i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return w + "WAVE";
 }
 
 enum class Way { SelectedPoints, TimeSelection, Automatic };
@@ -76,7 +69,7 @@ TEST_P(LongProjectTest, TheRangeIsConvertedVariedCopiedAndKept) {
   ReaperProject::Envelope env;
   root.Write("c/Arbeit/Lang.rpp",
              MidiBeforeEnvelope(c.events, c.way != Way::Automatic, env).Text());
-  root.Write("c/Arbeit/Dozudava.wav", FinishedWave());
+  root.Write("c/Arbeit/Dozudava.wav", Wave(0));
   ASSERT_GT(env.firstPoint, c.events);
   window->Text[1]->SetText("Lang");
   window->Text[2]->SetText("R-01");
