@@ -31,6 +31,7 @@ class DriveLayout : public testing::Test {
     root_.Write("c/Звуки/Ёлка/Виолончель.wav", "");
     root_.Write("c/Arbeit/ΉΧΟΣ.wav", "");
     root_.Write("c/Arbeit/Ǆemal.wav", "");
+    root_.Write("c/Arbeit/a\xE4.wav", "");  // a byte that is not UTF-8 in a host name
     root_.MakeFolder("c/cool");
   }
   TempDriveRoot root_;
@@ -98,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"C:\\Arbeit\\ǆEMAL.wav", "c/Arbeit/Ǆemal.wav"},
         // different letters stay different: a new name keeps its spelling
         MapCase{"C:\\Arbeit\\звуки.wav", "c/Arbeit/звуки.wav"},
-        MapCase{"C:\\Arbeit\\ηχοι.wav", "c/Arbeit/ηχοι.wav"}));
+        MapCase{"C:\\Arbeit\\ηχοι.wav", "c/Arbeit/ηχοι.wav"},
+        // a byte that is not UTF-8 stays a character of its own: "a\xE4.wav" is not "A.WAV"
+        MapCase{"C:\\Arbeit\\A.WAV", "c/Arbeit/A.WAV"}));
 
 TEST_F(DriveLayout, ExactSpellingWinsWhenTwoFilesDifferOnlyInCase) {
   root_.Write("c/Arbeit/TESU.rsz", "other");

@@ -52,6 +52,15 @@ class FileTableTest : public testing::Test {
   FileTable files_;
 };
 
+// The names in the folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading lines
 
@@ -205,12 +214,17 @@ TEST_F(FileTableTest, OpeningErrors) {
        common::kPathFileAccessError},
       {"input, a device", [&] { files_.OpenInput(3, "/dev/zero"); },
        common::kPathFileAccessError},
+      // A name longer than the file system allows (300 characters) fails at the open.
+      {"replacing, a name too long",
+       [&] { files_.OpenOutputReplacing(3, "C:\\Arbeit\\" + std::string(296, 'x') + ".ini"); },
+       common::kPathFileAccessError},
   };
   ASSERT_EQ(::mkfifo((root_.root() / "c/Arbeit/Fifo.rsz").c_str(), 0600), 0);
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.open), c.error) << c.name;
     EXPECT_FALSE(files_.IsOpen(3)) << c.name;
   }
+  EXPECT_EQ(Names(root_ / "c/Arbeit"), (std::vector<std::string>{"Fifo.rsz", "Tesu.rsz"}));
 }
 
 TEST_F(FileTableTest, OpeningAnOpenNumberIsError55) {
@@ -365,15 +379,6 @@ TEST_F(FileTableTest, ReplacingOutputNeverClosedLeavesTheOldFile) {
   EXPECT_EQ(names, std::vector<std::string>{"Dozudava.sco"});
 }
 
-// The names in the folder, sorted.
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(FileTableTest, HeldFilesArePutInPlaceTogetherOrNotAtAll) {
   root_.Write("c/Arbeit/cs06b.bat", "alte Batch\r\n");
   root_.Write("c/Arbeit/Dozudava.orc", "altes Orchester\r\n");
@@ -438,12 +443,35 @@ TEST_F(FileTableTest, AbandonedReplacingOutputLeavesTheOldFileAndFreesTheNumber)
   EXPECT_EQ(root_.Read("c/Arbeit/a.txt"), "a\r\n");
 }
 
+// Sets the process's umask, and puts the old one back at its end.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+// The new file gets the mode any program's new file gets: 0666 less the umask (0644 under 022),
+// not one that only its owner may read.
 TEST_F(FileTableTest, ReplacingOutputCreatesAMissingFile) {
-  files_.OpenOutputReplacing(3, "C:\\Arbeit\\Neu.ini");
-  files_.Print(3, "x");
-  EXPECT_FALSE(fs::exists(root_ / "c/Arbeit/Neu.ini"));
-  files_.Close(3);
-  EXPECT_EQ(root_.Read("c/Arbeit/Neu.ini"), "x\r\n");
+  for (const mode_t mask : {022, 002}) {
+    SCOPED_TRACE("umask 0" + std::to_string(mask));
+    Umask umask(mask);
+    fs::remove(root_ / "c/Arbeit/Neu.ini");
+    files_.OpenOutputReplacing(3, "C:\\Arbeit\\Neu.ini");
+    files_.Print(3, "x");
+    EXPECT_FALSE(fs::exists(root_ / "c/Arbeit/Neu.ini"));
+    files_.Close(3);
+    EXPECT_EQ(root_.Read("c/Arbeit/Neu.ini"), "x\r\n");
+    // A folder with a default ACL gives every new file a mode of its own.
+    root_.Write("c/Arbeit/Vergleich.ini", "");
+    if (fs::status(root_ / "c/Arbeit/Vergleich.ini").permissions() != fs::perms(0666 & ~mask))
+      GTEST_SKIP() << "new files in this folder do not take their mode from the umask";
+    fs::remove(root_ / "c/Arbeit/Vergleich.ini");
+    EXPECT_EQ(fs::status(root_ / "c/Arbeit/Neu.ini").permissions(), fs::perms(0666 & ~mask));
+  }
 }
 
 TEST_F(FileTableTest, CloseAllClosesEveryNumber) {
@@ -760,6 +788,9 @@ TEST_F(ProtectedTargetTest, TheSystemsErrorIsMappedAlikeWhereverItSurfaces) {
       {WriteStage::Rename, "rename", ENOSPC, common::kDiskFull, common::kDiskFull},
       {WriteStage::Rename, "rename", EACCES, common::kPermissionDenied,
        common::kPermissionDenied},
+      // An error without a number of its own: 57 (a copy's own is 70).
+      {WriteStage::Rename, "rename", EBUSY, common::kDeviceIoError, common::kPermissionDenied},
+      {WriteStage::Rename, "rename", EXDEV, common::kDeviceIoError, common::kPermissionDenied},
       // The new file is in place already: the folder's flush failing is no failure of the write.
       {WriteStage::SyncFolder, "folder sync", EIO, 0, 0},
       {WriteStage::Copy, "copy", ENOSPC, 0, common::kDiskFull},
@@ -1171,17 +1202,24 @@ TEST_F(ProtectedTargetTest, ThisProcesssOwnNewFileStaysWhileOpen) {
 // that can only one of them, or neither (the old file is then kept by a copy): every target keeps
 // its old text (the missing one stays missing) and nothing stays beside them. Where not even the
 // copy can be made, the group is refused before its first rename (57), also without a failing
-// rename.
+// rename. The ways of keeping the old file are tried in order (hard link, exchange, copy) until
+// one works; the last target, with nothing after it that could fail, needs none.
 TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
   const std::string names[] = {"cs06b.bat", "Dozudava.orc", "Dozudava.sco"};
   const struct {
     const char* label;
     bool exchange, link, copy;
-  } systems[] = {{"exchange and hard link", true, true, true},
-                 {"hard link only", false, true, true},
-                 {"exchange only", true, false, true},
-                 {"neither: a copy", false, false, true},
-                 {"not even a copy", false, false, false}};
+    std::vector<std::string> tried;  // the ways tried before the first rename, by target
+  } systems[] = {
+      {"exchange and hard link", true, true, true, {"link cs06b.bat"}},
+      {"hard link only", false, true, true, {"link cs06b.bat"}},
+      // the trial exchange and its undoing
+      {"exchange only", true, false, true,
+       {"link cs06b.bat", "exchange cs06b.bat", "exchange cs06b.bat"}},
+      {"neither: a copy", false, false, true,
+       {"link cs06b.bat", "exchange cs06b.bat", "copy cs06b.bat"}},
+      {"not even a copy", false, false, false,
+       {"link cs06b.bat", "exchange cs06b.bat", "copy cs06b.bat"}}};
   for (const auto& sys : systems) {
     for (int failing = -1; failing < 3; ++failing) {
       SCOPED_TRACE(std::string(sys.label) + ", failing " +
@@ -1195,8 +1233,15 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
         files_.CloseHeld(k + 2);
       }
       int error = 0;
+      std::vector<std::string> tried;
+      bool renaming = false;
       {
         InjectedFaults faults([&](WriteStage stage, const std::string& host) {
+          const std::string name = fs::path(host).filename().string();
+          renaming = renaming || stage == WriteStage::Rename;
+          if (!renaming && stage == WriteStage::Link) tried.push_back("link " + name);
+          if (!renaming && stage == WriteStage::Exchange) tried.push_back("exchange " + name);
+          if (!renaming && stage == WriteStage::KeepCopy) tried.push_back("copy " + name);
           if (stage == WriteStage::Exchange && !sys.exchange) return EINVAL;
           if (stage == WriteStage::Link && !sys.link) return EPERM;
           if (stage == WriteStage::KeepCopy && !sys.copy) return EIO;
@@ -1207,6 +1252,7 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
         });
         error = ErrorOf([&] { files_.PutHeldInPlace(); });
       }
+      EXPECT_EQ(tried, sys.tried);
       const bool refused = !sys.exchange && !sys.link && !sys.copy;
       EXPECT_EQ(error, refused          ? common::kDeviceIoError
                        : failing >= 0 ? common::kDiskFull
