@@ -130,8 +130,7 @@ bool ConverterWindow::ToneListSettingsComplete() {
     // A text that is no number (a decimal comma, letters) would count as 0 and make the sound
     // silent or its pitches 0; a bracket term is left to the compiler.
     const std::string& text = v.IsText() ? v.text() : Text[box]->text();
-    const size_t first = text.find_first_not_of(' ');
-    if (needed && first != std::string::npos && text[first] != '[' && !common::IsStrictNumber(text)) {
+    if (needed && IsRefusedSettingText(text)) {
       ShowError(field + " enthält \"" + text +
                 "\": keine Zahl (mit dem Punkt als Dezimaltrennzeichen).");
       return false;

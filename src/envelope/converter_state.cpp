@@ -8,6 +8,11 @@ double SettingNumber(const SettingValue& value) {
   return value.IsText() ? common::LeadingNumberOrInfinity(value.text()) : value.AsLeadingNumber();
 }
 
+bool IsRefusedSettingText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first != std::string_view::npos && text[first] != '[' && !common::IsStrictNumber(text);
+}
+
 ConverterState::ConverterState()
     : Markerfeld(kMarkerCapacity + 1),
       ZP(kProjectLineCapacity),

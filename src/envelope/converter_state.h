@@ -151,4 +151,8 @@ inline std::string_view ProjectLine(const ConverterState& s, long n) {
 // settings file or the input dialogue) counts as an infinity of its sign instead of failing.
 double SettingNumber(const SettingValue& value);
 
+// A text of a setting the tone list needs that a run refuses: not blank, no number with the
+// period as decimal separator ("2,5", "abc", "7 Hz"), and no bracket term (left to the compiler).
+bool IsRefusedSettingText(std::string_view text);
+
 }  // namespace envelope

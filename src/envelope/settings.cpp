@@ -74,7 +74,11 @@ void ConverterWindow::TextChanged(int box) {
                   "\" ist zu groß. Es gilt weiter der bisherige Wert.");
         return;
       }
-      current = SettingValue::Number(number);
+      // A text a run refuses ("2,5", letters) is held and saved as the box shows it, not as its
+      // numeric prefix: the next start shows it again, and the run refuses it again instead of
+      // going on with a value nobody typed.
+      current = box <= 14 && IsRefusedSettingText(text) ? SettingValue::Text(text)
+                                                        : SettingValue::Number(number);
       if (box == 10) ShowSampleMode();
       SaveSettings();
       if (box == 15 || box == 16)

@@ -491,6 +491,59 @@ TEST_F(RunTest, AnEmptiedBoxIsNamedByTheRunAlsoAfterTheNextStart) {
   }
 }
 
+// A box text a run refuses is kept in the settings file as the box shows it, not as its numeric
+// prefix (2,5 was stored as 2 and ran with 2 after the next start): the next start shows it again
+// and the run refuses it again. A number is stored as a number, as before.
+TEST_F(RunTest, ARefusedBoxTextIsRefusedAlsoAfterTheNextStart) {
+  struct Case {
+    int box;
+    const char* text;
+    const char* stored;  // line `box` of the settings file
+    const char* label;   // empty: the run goes on
+  };
+  for (const Case& c : {Case{12, "2,5", "2,5", "Gesamtlautstärke"}, Case{7, "0,001", "0,001", "DEL"},
+                        Case{13, "abc", "abc", "Tonhöhenmultiplikator"},
+                        Case{12, "2.5", " 2.5 ", ""}}) {
+    SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
+    SetUp();
+    window->Text[c.box]->SetText(c.text);
+    std::string ini = ReadHostFile(kExamples / "Tesu.ini");
+    size_t line = 0;
+    for (int n = 1; n < c.box; ++n) line = ini.find("\r\n", line) + 2;
+    ini.replace(line, ini.find("\r\n", line) - line, c.stored);
+    ini.replace(ini.rfind("0\r\n"), 1, " 0 ");  // the counter, now a number
+    EXPECT_EQ(ReadArbeit("Tesu.ini"), ini);
+    std::string written;  // the tone list of the valid value, the same before and after the start
+    for (const bool restarted : {false, true}) {
+      if (restarted) {
+        NewWindow();
+        window->Form_Load();
+        EXPECT_EQ(window->Text[c.box]->text(), c.stored);
+        EXPECT_EQ(ReadArbeit("Tesu.ini"), ini);
+      }
+      root.Write("c/Arbeit/Tesu.rsz", "alt\r\n");
+      starter.starts.clear();
+      dialogs.messages.clear();
+      window->Command3.Click();
+      if (*c.label) {
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Das Feld \"" + std::string(c.label) +
+                                                       "\" enthält \"" + c.text +
+                                                       "\": keine Zahl (mit dem Punkt als "
+                                                       "Dezimaltrennzeichen)."});
+        EXPECT_EQ(ReadArbeit("Tesu.rsz"), "alt\r\n");
+        EXPECT_TRUE(Started().empty());
+      } else {
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe"});
+        if (restarted) EXPECT_EQ(ReadArbeit("Tesu.rsz"), written);
+        written = ReadArbeit("Tesu.rsz");
+        // The first level, 0.25118864, times 30000 and 2.5.
+        EXPECT_NE(written.find("\r\nLT         18839 "), std::string::npos) << written;
+      }
+    }
+  }
+}
+
 // Numbers too large or not numbers at all in the settings: the window stays open, nothing of the
 // settings file is lost, and a run names the box instead of writing silence or failing.
 TEST_F(RunTest, SettingsThatAreNoUsableNumbersAreNamed) {

@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LongCase{"SelectedPointsBehind15000MidiEvents", 15000, Way::SelectedPoints},
                       // More lines than a 16-bit line counter holds.
                       LongCase{"TimeSelectionBehind40000MidiEvents", 40000, Way::TimeSelection},
-                      LongCase{"AutomaticBehind15000MidiEvents", 15000, Way::Automatic}),
+                      LongCase{"AutomaticBehind15000MidiEvents", 15000, Way::Automatic},
+                      // The range ends on line 15360 = 15 * 1024, the first line of a page of the
+                      // point arrays: the page is kept with the range.
+                      LongCase{"SelectedPointsEndingOnLine15360", 15330, Way::SelectedPoints}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -330,10 +330,12 @@ TEST_F(SettingsTest, NumberBoxesTakeTheNumericPrefix) {
     int box;
     const char* text;
     double value;
+    bool keptAsText;  // a text a run refuses is held as typed, and counts by its prefix
   };
   // An emptied fixed pitch or timbre is 0, no fixed value (the boxes the tone list needs keep
   // nothing when emptied, see the runs' tests).
-  const Case cases[] = {{12, "2,5", 2}, {12, ".5", 0.5}, {13, "x", 0}, {16, "", 0}, {5, "7 Hz", 7}};
+  const Case cases[] = {{12, "2,5", 2, true}, {12, ".5", 0.5, false}, {13, "x", 0, true},
+                        {16, "", 0, false},   {5, "7 Hz", 7, true},   {16, "2,5", 2, false}};
   SettingValue envelope::ConverterState::*fields[] = {
       nullptr, nullptr, nullptr, nullptr, &envelope::ConverterState::Fua,
       &envelope::ConverterState::Fub, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -343,7 +345,10 @@ TEST_F(SettingsTest, NumberBoxesTakeTheNumericPrefix) {
   for (const Case& c : cases) {
     window->Text[c.box]->SetText("vorher");
     window->Text[c.box]->SetText(c.text);
-    EXPECT_EQ(s().*fields[c.box], SettingValue::Number(c.value)) << c.box << " " << c.text;
+    const SettingValue& held = s().*fields[c.box];
+    EXPECT_EQ(held, c.keptAsText ? SettingValue::Text(c.text) : SettingValue::Number(c.value))
+        << c.box << " " << c.text;
+    EXPECT_EQ(envelope::SettingNumber(held), c.value) << c.box << " " << c.text;
   }
 }
 
