@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/errors.h"
 #include "compiler/compiler_state.h"
 #include "compiler/random_generator.h"
 #include "csound/plugin_templates.h"
@@ -231,7 +232,9 @@ class CompilerWindow {
   // ---- end of random panel --------------------------------------------------------------------
 
   // ---- Random-composition generator (random_generator.cpp) ------------------------------------
-  void Zufallsliste_Click();
+  // Draws, lists and writes the random list; a list that could not be written is reported,
+  // naming the file and the cause, and gives false.
+  bool Zufallsliste_Click();
   // Reseeds, then draws x in [min, max + 1) and rounds it to `quanti` decimals.
   double Zufzahl2(double min, double max, double quanti);
   // Reseeds, then draws a whole number from min to max (both whole).
@@ -250,7 +253,9 @@ class CompilerWindow {
                  long tryLimit, std::vector<double>& out);
   void CutBeforeTooWideValue();
   void ListRandomComposition();
-  void WriteRandomList(int formantRepeat);
+  // The first error that kept the list from its file goes to `fault`, which holds the error of
+  // opening the file, if any.
+  void WriteRandomList(int formantRepeat, std::optional<common::RuntimeError>& fault);
   // ---- end of random-composition generator ----------------------------------------------------
 
   void CreateControls();

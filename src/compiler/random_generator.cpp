@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,19 @@ double Power(double x, double y) {
 template <class F>
 bool Step(F&& step) {
   return common::SkipOnRuntimeError(std::forward<F>(step));
+}
+
+// A step of writing the list, skipped like any other on a runtime error; the first such error is
+// kept in `fault` for the message that the list was not written.
+template <class F>
+bool FileStep(std::optional<common::RuntimeError>& fault, F&& step) {
+  try {
+    step();
+    return true;
+  } catch (const common::RuntimeError& e) {
+    if (!fault) fault = e;
+    return false;
+  }
 }
 
 // A repeat count as a whole number of points: rounded to the nearest (halves to the even
@@ -146,7 +160,7 @@ double CompilerWindow::Zufzahl(double min, double max) {
   return WholePart((max - min + 1) * services.random.Next() + min);
 }
 
-void CompilerWindow::Zufallsliste_Click() {
+bool CompilerWindow::Zufallsliste_Click() {
   CompilerState& s = state;
   composition.Clear();
 
@@ -171,7 +185,8 @@ void CompilerWindow::Zufallsliste_Click() {
   // 6: from here on a failing step is skipped.
   // 7: the old list stays whole until the new one is complete. Its caption line may name a list
   // or preset file in any script: such a file is written in UTF-8 (the values are ASCII).
-  Step([&] {
+  std::optional<common::RuntimeError> fault;
+  FileStep(fault, [&] {
     files.OpenOutputReplacing(kRandomListFile, s.RandomListPath, platform::Encoding::Utf8OrCp1252);
   });
 
@@ -188,8 +203,17 @@ void CompilerWindow::Zufallsliste_Click() {
               formantRepeat, kFormantTries, composition.K);
   });
   CutBeforeTooWideValue();
-  ListRandomComposition();         // 12
-  WriteRandomList(formantRepeat);  // 13-14
+  ListRandomComposition();                // 12
+  WriteRandomList(formantRepeat, fault);  // 13-14
+
+  // The listing shows the new points: a list that did not reach the file is said so, for the
+  // file still holds the old one, which a compile would take.
+  if (!fault) return true;
+  ShowError(s.RandomListPath + " konnte nicht geschrieben werden: " + fault->text() + "\n" +
+            s.RandomListPath +
+            " bleibt, wie sie war; die neue Zufallsliste steht nur im Fenster und wird nicht "
+            "umgewandelt.");
+  return false;
 }
 
 // Time points, drawn until the whole seconds of the total duration are reached. The draw also
@@ -350,13 +374,13 @@ void CompilerWindow::ListRandomComposition() {
 
 // The file, line by line; a line that cannot be written is skipped. A list that could not be
 // written whole does not replace the one before.
-void CompilerWindow::WriteRandomList(int formantRepeat) {
+void CompilerWindow::WriteRandomList(int formantRepeat,
+                                     std::optional<common::RuntimeError>& fault) {
   const CompilerState& s = state;
   const RandomComposition& c = composition;
   const int n = c.n;
-  bool complete = true;
   const auto print = [&](const std::string& line) {
-    complete = Step([&] { files.Print(kRandomListFile, line); }) && complete;
+    FileStep(fault, [&] { files.Print(kRandomListFile, line); });
   };
   print(s.RandomListPath + ", geschrieben am " + services.clock.DateText() + ", " +
         services.clock.TimeText());
@@ -377,7 +401,7 @@ void CompilerWindow::WriteRandomList(int formantRepeat) {
   print("");
   print("");
 
-  if (complete) Step([&] { files.Close(kRandomListFile); });
+  if (!fault) FileStep(fault, [&] { files.Close(kRandomListFile); });
   else files.Discard(kRandomListFile);
 }
 

@@ -366,7 +366,8 @@ void CompilerWindow::Command13_Click() {
 
 void CompilerWindow::Command10_Click() {
   HideSettingsPanel();
-  Zufallsliste_Click();
+  // A list that did not reach its file is not compiled: the file holds the old one.
+  if (!Zufallsliste_Click()) return;
   Direktstart_Click();  // the pass ends the program: what follows runs only where it returns
   Command5_Click();
 }

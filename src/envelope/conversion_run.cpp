@@ -169,6 +169,14 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
                              : state.RangeConverted ? "\"Var1\""
                                                     : "\"n\"";
   const std::string what = " Zuerst " + writer + " drücken." + nothingDone;
+  // The build is for FOF tones: sine tones in the second part render silent under the head of a
+  // score for sine tones, and under that of one for FOF tones the FOF orchestra plays them wrong.
+  if (state.Sine == "j") {
+    ShowError("Das Feld \"" + BoxLabel[3]->caption() + "\" steht auf \"j\": " + build +
+              " ist nur für FOF-Töne, mit Sinustönen bliebe der Klang stumm oder falsch. Für "
+              "Sinustöne " + writer + " drücken." + nothingDone);
+    return false;
+  }
   const auto unusable = [](const common::RuntimeError& e) {
     return e.number() == common::kFileNotFound ? std::string(" existiert nicht")
                                                : " kann nicht gelesen werden (" + e.text() + ")";

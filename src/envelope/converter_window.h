@@ -70,9 +70,10 @@ class ConverterWindow {
   // False, with a message naming the points, the build and its limit, when the range holds more
   // points than the chosen build takes.
   bool ChosenBuildTakesRange();
-  // Build B keeps the orchestra and the score's head: false, with a message naming the file and
-  // what to do, when the chosen build is one of build B and the orchestra is missing, or the score
-  // is missing, longer than the build reads or without the line its second part begins at. Build A
+  // Build B keeps the orchestra and the score's head and rewrites the second part for FOF tones:
+  // false, with a message naming the file or the setting and what to do, when the chosen build is
+  // one of build B and the tone list is for sine tones, the orchestra is missing, or the score is
+  // missing, longer than the build reads or without the line its second part begins at. Build A
   // needs nothing and passes.
   bool ChosenBuildFindsItsFiles();
   void StartCompilerBuild();

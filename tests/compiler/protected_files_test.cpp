@@ -1,8 +1,8 @@
 // The compiler window's writers under two faults: a target the composer made read-only, and a
 // full disk met when the new file is closed (or copied), or flushed to the disk. Either way the
-// old file stays as it was and nothing is left beside it; the message names the true cause, the
-// random list fails silently, and saving a preset, which traps nothing, ends with the runtime's
-// error but for a read-only preset, which it names.
+// old file stays as it was and nothing is left beside it; the message names the true cause (a
+// random list that was not written is not compiled by "POWER" either), and saving a preset,
+// which traps nothing, ends with the runtime's error but for a read-only preset, which it names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kUnchanged = "C:\\Arbeit\\Vuzov.rsz bleibt, wie sie war.";
+const char* const kRandomListNotWritten =
+    "C:\\Arbeit\\Zufall.rsz konnte nicht geschrieben werden: %\nC:\\Arbeit\\Zufall.rsz bleibt, "
+    "wie sie war; die neue Zufallsliste steht nur im Fenster und wird nicht umgewandelt.";
 
 // What a step reaches of the window's test.
 struct Context {
@@ -60,8 +63,20 @@ const WriterCase kWriters[] = {
     {"SustainedTonePlugin", "Default-Dauerton.plg", false,
      [](Context& t) { t.window.Command41_Click(); },
      {"Die Datei c:\\Arbeit\\Default-Dauerton.plg konnte nicht geschrieben werden: %"}},
-    {"RandomListSilently", "Zufall.rsz", false,
-     [](Context& t) { t.window.Zufallsliste_Click(); }, {}},
+    {"RandomList", "Zufall.rsz", false, [](Context& t) { t.window.Zufallsliste_Click(); },
+     {kRandomListNotWritten}},
+    // "POWER" goes on with the compiler pass only where the list was written: the pass would
+    // compile the old list and end the program.
+    {"RandomListByPower", "Zufall.rsz", false,
+     [](Context& t) {
+       try {
+         t.window.Command10_Click();
+       } catch (const common::ProgramEnd&) {
+         ADD_FAILURE() << "POWER compiled the old list";
+       }
+       EXPECT_FALSE(t.window.state.ChosenListFlag) << "the pass was not started";
+     },
+     {kRandomListNotWritten}},
     {"PresetUntrapped", "Dunkel.prs", false,
      [](Context& t) {
        t.dialogs.chosenFiles = {"C:\\Arbeit\\Dunkel.prs"};

@@ -146,9 +146,9 @@ TEST_F(RunTest, ARangeLongerThanTheChosenBuildTakesIsRefused) {
 }
 
 // Build B keeps the orchestra and the score's head and reads at most 1000 lines of the score to
-// find the first line holding "i96" (in its first 121 characters), where it rewrites the score.
-// "Cso2" and "Var2" check this first, as the build reads: a message names the file and what to
-// do, and nothing is written, closed or started.
+// find the first line holding "i96" (in its first 121 characters), where it rewrites the score
+// for FOF tones. "Cso2" and "Var2" check this first, as the build reads: a message names the file
+// (or the sine setting) and what to do, and nothing is written, closed or started.
 TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
   // A score of `count` lines with the given line end, the last of them `last`.
   const auto score = [](int count, const std::string& last, const std::string& end = "\r\n") {
@@ -168,6 +168,7 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
     std::optional<std::string> score;
     bool withEditor;
     std::string message;  // empty: build B is started
+    bool sine = false;    // "j" in "Sinus (ja oder nein)"
   };
   const Case cases[] = {
       {"no orchestra", false, score(3, i96), true,
@@ -192,6 +193,11 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
       {"i96 at position 122", true, score(3, std::string(121, ' ') + "i96"), true, noI96},
       {"i96 at position 121 of line 1000", true, score(1000, std::string(120, ' ') + "i96"),
        true, ""},
+      {"sine tones", true, score(3, i96), true,
+       "Das Feld \"Sinus (ja oder nein)\" steht auf \"j\": TalvikTe3 ist nur für FOF-Töne, mit "
+       "Sinustönen bliebe der Klang stumm oder falsch. Für Sinustöne \"Cso1\" drücken." +
+           nothing,
+       true},
   };
   enum Button { Cso2, Var2 };
   for (const Button button : {Cso2, Var2}) {
@@ -200,6 +206,7 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
       SetUp();
       dialogs.messages.clear();
       s().WithAudioEditor = c.withEditor;
+      window->Text[3]->SetText(c.sine ? "j" : "n");
       if (button == Var2) {
         window->Command3.Click();  // the run that Var2 writes its values from
         ASSERT_TRUE(Messages().empty());
