@@ -76,10 +76,16 @@ void ConverterWindow::RunEnvelopeConversion() {
   // 9-11.
   CollectMarkers();
   ReadPointValues();
-  if (s.NotPointLine) return;
+  if (s.NotPointLine) {
+    ClearDisplayLists(true);
+    return;
+  }
   NotePointLinesRead();
   ReadMarkers();
-  if (s.NoMarkerFound) return;
+  if (s.NoMarkerFound) {
+    ClearDisplayLists(true);
+    return;
+  }
   if (!s.ValueTooLarge) AssignMarkerFrequencies();
   if (s.FrequencyError || s.ValueTooLarge) {
     ClearDisplayLists(true);

@@ -223,7 +223,7 @@ void ConverterWindow::kopieren_Click() {
   s.CopyEnd = ValueAt(s.ZP, s.RangeEndLine);
   s.CopyOffset = (s.CopyEnd - s.CopyStart) + s.CopyDistance;
   // 5. Only the values of a run that went through are copied. A run that has reported its own
-  // failure gets no second message; one that stopped silently (a bad point line) gets this one.
+  // failure gets no second message; one that stopped without a message gets this one.
   if (!LastRunSucceeded()) {
     if (ErrorsShown() == errorsBefore)
       ShowError("Der Lauf ist nicht fehlerfrei zu Ende gegangen: " + s.CopyProjectPath +

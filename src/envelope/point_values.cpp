@@ -48,6 +48,33 @@ std::string FieldBeforeLastCharacter(const std::string& line, size_t from, size_
   return i > from ? line.substr(from, i - from) : std::string();
 }
 
+// The first project line whose text is `lineText`; 0 when there is none.
+long LineNumberOf(const ConverterState& s, std::string_view lineText) {
+  for (long n = 1; n <= s.ProjectLineCount; ++n)
+    if (ProjectLine(s, n) == lineText) return n;
+  return 0;
+}
+
+// "Zeile 141 der Reaperdatei C:\Arbeit\Stueck.rpp", as the messages about a project line begin.
+std::string LinePlace(const ConverterState& s, long number) {
+  return (number > 0 ? "Zeile " + std::to_string(number) + " der Reaperdatei "
+                     : std::string("Eine Zeile der Reaperdatei ")) +
+         s.ProjectPath;
+}
+
+// The beginning of a project line as a message quotes it: without its leading blanks, its first
+// 60 characters, and " ..." where it goes on.
+std::string LineBeginning(const std::string& line) {
+  std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+  const size_t cut = ByteLimit(text, 60);
+  if (cut >= text.size()) return text;
+  text.resize(cut);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + " ...";
+}
+
+const char* const kNothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
+
 // Keep rule: while the variation editor's values are shown (InfoPage not 0 and VariationActive),
 // a value read from the project does not replace the working value.
 bool KeepsWorkingValues(const ConverterState& s) { return s.InfoPage != 0 && s.VariationActive; }
@@ -93,14 +120,9 @@ double ConverterWindow::ProjectNumber(std::string_view field, const std::string&
   const double number = common::LeadingNumberOrInfinity(field);
   if (std::isfinite(number)) return number;
   if (!s.ValueTooLarge) {
-    long number = 0;
-    for (long n = 1; n <= s.ProjectLineCount && number == 0; ++n)
-      if (ProjectLine(s, n) == lineText) number = n;
-    std::string where = number > 0 ? "Zeile " + std::to_string(number) + " der Reaperdatei "
-                                   : "Eine Zeile der Reaperdatei ";
     std::string value(field);
     while (!value.empty() && value.back() == ' ') value.pop_back();
-    ShowError(where + s.ProjectPath + " enthält eine zu große Zahl (" + value +
+    ShowError(LinePlace(s, LineNumberOf(s, lineText)) + " enthält eine zu große Zahl (" + value +
               "): " + lineText.substr(std::min(lineText.find_first_not_of(' '), lineText.size())));
   }
   s.ValueTooLarge = true;
@@ -110,11 +132,22 @@ double ConverterWindow::ProjectNumber(std::string_view field, const std::string&
 void ConverterWindow::ReadPointValues() {
   ConverterState& s = state;
   const long last = std::min(s.RangeEndLine, kLastHeldLine);
+  long notPointLine = 0;
   for (s.LineCursor = std::max(s.RangeStartLine, 1L); s.LineCursor <= last; ++s.LineCursor) {
     s.CurrentLine = ProjectLine(s, s.LineCursor);
     ParsePointTimeField();
     if (!s.NotPointLine) ParsePointValueField();
+    if (s.NotPointLine && notPointLine == 0) notPointLine = s.LineCursor;
   }
+  // The run stops on it: the message names the first such line.
+  if (notPointLine > 0)
+    ShowError(LinePlace(s, notPointLine) +
+              " ist keine Punktzeile (kein \"PT \"), steht aber im umzuwandelnden Bereich der "
+              "Hüllkurve: \"" +
+              LineBeginning(std::string(ProjectLine(s, notPointLine))) +
+              "\". Den Bereich vor dieser Zeile enden lassen oder die Zeile aus der Hüllkurve "
+              "entfernen und speichern." +
+              kNothingDone);
 }
 
 void ConverterWindow::ParsePointTimeField() {
@@ -147,11 +180,25 @@ void ConverterWindow::ParsePointValueField() {
 
 void ConverterWindow::ReadMarkers() {
   ConverterState& s = state;
+  int unread = 0;
   for (int m = 1; m <= s.MarkerCount; ++m) {
     s.CurrentLine = s.Markerfeld[static_cast<size_t>(m)];
     if (s.NoMarkerFound) break;
     ParseMarkerTime(m);
+    if (s.NoMarkerFound) unread = m;
     ParseMarkerName(m);
+  }
+  // The run stops on it: a line that holds "MARKER" but is no marker line (a project note,
+  // plug-in state) is named.
+  if (unread > 0) {
+    const std::string& line = s.Markerfeld[static_cast<size_t>(unread)];
+    ShowError(LinePlace(s, LineNumberOf(s, line)) +
+              " enthält \"MARKER\", ist aber keine Markerzeile (kein \"MARKER \" mit Zeit in "
+              "den ersten 100 Zeichen): \"" +
+              LineBeginning(line) +
+              "\". Ormila liest jede Zeile mit \"MARKER\" als Marker: das Wort in dieser Zeile "
+              "anders schreiben (etwa \"Marker\") und speichern." +
+              kNothingDone);
   }
 }
 

@@ -69,6 +69,7 @@ EnvelopeBlock ScanEnvelopeBlock(const ConverterState& s) {
 
 void ConverterWindow::LoadProjectLines() {
   ConverterState& s = state;
+  bool tooLong = false;
   try {
     // REAPER writes UTF-8; a file that is not valid UTF-8 is read as Windows-1252.
     files.OpenInput(kProjectFile, s.ProjectPath, platform::Encoding::Utf8OrCp1252);
@@ -81,11 +82,17 @@ void ConverterWindow::LoadProjectLines() {
     s.ProjectLineCount = count;
     if (count > 0) s.CurrentLine = s.Zl[static_cast<size_t>(count)];
     // Zl holds lines 1 to 1000000; a longer project cannot be read.
-    if (more) common::Raise(common::kSubscriptOutOfRange);
+    if (more) {
+      tooLong = true;
+      common::Raise(common::kSubscriptOutOfRange);
+    }
     files.Close(kProjectFile);
   } catch (const common::RuntimeError&) {
     ShowError(s.ProjectPath +
-              (ExistsButIsNoFile(s.ProjectPath) ? " ist keine Datei." : " existiert nicht."));
+              (tooLong ? " hat mehr als " + std::to_string(kProjectLineCapacity) +
+                             " Zeilen; so lange Projekte kann Ormila nicht lesen."
+               : ExistsButIsNoFile(s.ProjectPath) ? " ist keine Datei."
+                                                  : " existiert nicht."));
     s.ProjectMissing = true;
     Testlist.Clear();  // cleared only: its colour stays
     ClearDisplayLists(false);

@@ -12,26 +12,32 @@ namespace {
 
 constexpr forms::Colour kAutoRangeColour = 0xB3B3FF;
 
-// REAPER writes a point as "PT time value shape" and, when a later field differs from its
-// default, also "time-signature-flag selected partial bezier-tension" behind it: the lowest bit
-// of the fifth field behind "PT " is the selection. A selected point of the five-field form ends
-// with "0 1".
+// REAPER writes a point as "PT time value shape" and adds "time-signature-flag selected partial
+// bezier-tension" behind it only where one of them differs from its default. Five or more fields
+// behind "PT ": the point is selected exactly when the fifth is a whole number with its lowest
+// bit set. Three fields: no selection field, so not selected, also when the line ends with "0 1"
+// by chance (a square point at level 0, "PT 3.5 0 1"). Four fields, fewer than three, or no
+// "PT " at all: selected when the line ends with "0 1".
 bool IsSelectedPoint(std::string_view line) {
-  if (line.ends_with("0 1")) return true;
+  const bool endsZeroOne = line.ends_with("0 1");
   const size_t at = line.find("PT ");
-  if (at == std::string_view::npos) return false;
-  std::string_view field;
-  size_t i = at + 3;
-  for (int n = 1; n <= 5; ++n) {
+  if (at == std::string_view::npos) return endsZeroOne;
+  int count = 0;
+  std::string_view fifth;
+  for (size_t i = at + 3;;) {
     while (i < line.size() && line[i] == ' ') ++i;
+    if (i == line.size()) break;
     const size_t from = i;
     while (i < line.size() && line[i] != ' ') ++i;
-    field = line.substr(from, i - from);
+    if (++count == 5) fifth = line.substr(from, i - from);
   }
-  // A whole number: digits only; its lowest bit is that of its last digit.
-  if (field.empty() || field.find_first_not_of("0123456789") != std::string_view::npos)
-    return false;
-  return (field.back() - '0') % 2 == 1;
+  if (count >= 5) {
+    // A whole number: digits only; its lowest bit is that of its last digit.
+    if (fifth.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    return (fifth.back() - '0') % 2 == 1;
+  }
+  if (count == 3) return false;
+  return endsZeroOne;
 }
 
 }  // namespace

@@ -374,6 +374,22 @@ TEST_F(RunTest, AFailedStepShowsItsMessageAndWritesNothing) {
       // A value too wide for its column of the tone list (30000 x 1e300).
       {"level too wide", Spoil("PT 3.25 0.5 0", "PT 3.25 1e300 0"),
        "Ein Wert passt nicht in seine Spalte der Tonverlaufsliste (höchstens 11 Zeichen): LT "},
+      // A project note that holds "MARKER" beyond its 100th character is no marker line.
+      {"note with MARKER",
+       Spoil("  <NOTES 0 2\n",
+             "  <NOTES 0 2\n  |Stand 12.12.: Sopran und Alt bis Takt 40 eingezeichnet, die "
+             "Glissandi im zweiten Teil noch zu steil; danach neue MARKER setzen\n"),
+       "Zeile 3 der Reaperdatei C:\\Arbeit\\Gleiten.rpp enthält \"MARKER\", ist aber keine "
+       "Markerzeile (kein \"MARKER \" mit Zeit in den ersten 100 Zeichen): \"|Stand 12.12.: "
+       "Sopran und Alt bis Takt 40 eingezeichnet, die ...\". Ormila liest jede Zeile mit "
+       "\"MARKER\" als Marker: das Wort in dieser Zeile anders schreiben (etwa \"Marker\") und "
+       "speichern. Es wurde nichts geschrieben und nichts gestartet."},
+      // A line of the range that lost the blank behind "PT".
+      {"range line without PT", Spoil("PT 3.25 0.5 0", "PT3.25 0.5 0"),
+       "Zeile 141 der Reaperdatei C:\\Arbeit\\Gleiten.rpp ist keine Punktzeile (kein \"PT \"), "
+       "steht aber im umzuwandelnden Bereich der Hüllkurve: \"PT3.25 0.5 0\". Den Bereich vor "
+       "dieser Zeile enden lassen oder die Zeile aus der Hüllkurve entfernen und speichern. Es "
+       "wurde nichts geschrieben und nichts gestartet."},
       // A FIFO in place of the project would block the window.
       {"project is a FIFO",
        [](RunTest& t) {
@@ -388,7 +404,10 @@ TEST_F(RunTest, AFailedStepShowsItsMessageAndWritesNothing) {
     starter.starts.clear();
     dialogs.messages.clear();
     c.spoil(*this);
+    window->Testliste[1]->AddItem("0.5");  // values of an earlier run
     window->Command3.Click();
+    // No values are left shown as if this run had read them.
+    EXPECT_EQ(window->Testliste[1]->ListCount(), 0) << c.name;
     ASSERT_FALSE(dialogs.messages.empty()) << c.name;
     EXPECT_EQ(dialogs.messages.front().text.rfind(c.message, 0), 0u)
         << c.name << ": " << dialogs.messages.front().text;

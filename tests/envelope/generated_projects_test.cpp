@@ -371,7 +371,7 @@ struct CopyFailure {
 
 // No copy after a run that did not go through (whatever flag it left), after a distance that is
 // not a number, or when the project cannot be written: one "FEHLER" message for the one failure
-// (the run's own where it reports one, the copy's where the run stopped silently), and the box,
+// (the run's own where it reports one, the copy's where the run stopped without one), and the box,
 // the clipboard, the settings, the display list and an older copy stay as they were.
 TEST_F(CopyButtonTest, AFailedCopyChangesNothing) {
   const CopyFailure cases[] = {
@@ -382,14 +382,16 @@ TEST_F(CopyButtonTest, AFailedCopyChangesNothing) {
          t.root.Write("c/Arbeit/Gleiten.rpp", p);
        },
        {"Es fehlt die zweite Markierung! Genau zwei Punkte als Anfang und Ende markieren!"}},
-      {"NotPointLine without a message of the run",
+      {"NotPointLine",
        [](CopyButtonTest& t) {
          std::string p = ReadHostFile(kExamples / "Gleiten.rpp");
-         p.replace(p.find("      PT 3.25 0.5 0"), 18, "      XX 3.25 0.5 0");
+         p.replace(p.find("      PT 3.25 0.5 0"), 19, "      XX 3.25 0.5 0");
          t.root.Write("c/Arbeit/Gleiten.rpp", p);
        },
-       {"Der Lauf ist nicht fehlerfrei zu Ende gegangen: c:\\Arbeit\\Gleitenc.rpp wurde nicht "
-        "geschrieben."}},
+       {"Zeile 141 der Reaperdatei C:\\Arbeit\\Gleiten.rpp ist keine Punktzeile (kein \"PT \"), "
+        "steht aber im umzuwandelnden Bereich der Hüllkurve: \"XX 3.25 0.5 0\". Den Bereich vor "
+        "dieser Zeile enden lassen oder die Zeile aus der Hüllkurve entfernen und speichern. Es "
+        "wurde nichts geschrieben und nichts gestartet."}},
       {"a number too large in the project",
        [](CopyButtonTest& t) {
          std::string p = ReadHostFile(kExamples / "Gleiten.rpp");

@@ -137,6 +137,7 @@ TEST_F(ProjectTest, TheProjectNameFindsItsFileInAnyCase) {
   }
 }
 
+// A longer project is there: the message says that it is too long, not that it is missing.
 TEST_F(ProjectTest, AMillionLinesAreReadOneMoreIsAFailure) {
   const long kLines = envelope::kProjectLineCapacity;
   for (long count : {kLines, kLines + 1}) {
@@ -145,9 +146,13 @@ TEST_F(ProjectTest, AMillionLinesAreReadOneMoreIsAFailure) {
     LoadText(std::string(static_cast<size_t>(count), '\n'), "Lang");
     const bool fits = count <= kLines;
     EXPECT_EQ(s().ProjectMissing, !fits) << count;
-    EXPECT_EQ(Messages().size(), fits ? 0u : 1u) << count;
     if (fits) {
+      EXPECT_TRUE(Messages().empty());
       EXPECT_EQ(s().ProjectLineCount, count);
+    } else {
+      EXPECT_EQ(Messages(), std::vector<std::string>{
+                                "C:\\Arbeit\\Lang.rpp hat mehr als 1000000 Zeilen; so lange "
+                                "Projekte kann Ormila nicht lesen."});
     }
   }
 }

@@ -104,13 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkedCase{"OnlyTheFirstPoint", {12}, 0, 0, kNone}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The longer forms REAPER writes: a point with a bezier tension ("PT 2 0.2 5 0 1 0 0.3"), and
-// all seven fields as tools that rewrite envelopes write them. The fifth field's lowest bit is
-// the selection.
+// The forms REAPER writes: three fields ("PT 3.5 0 1", no selection field, also when the line
+// ends with "0 1" by chance), a point with a bezier tension ("PT 2 0.2 5 0 1 0 0.3"), and all
+// seven fields as tools that rewrite envelopes write them. With five fields or more the fifth
+// field's lowest bit is the selection; four fields are selected when they end with "0 1".
 struct LongFormCase {
   const char* label;
   std::string first, second;  // the point lines (behind "PT ") on lines 20 and 31
   const char* message;        // nullptr: the range is 20 to 31
+  std::string between = "";   // when given, the point line on line 25
 };
 void PrintTo(const LongFormCase& c, std::ostream* os) { *os << c.label; }
 
@@ -122,10 +124,13 @@ TEST_P(LongFormTest, TheFifthFieldSelects) {
   p.Head();
   p.Track("R-01");
   std::vector<std::string> points;
-  for (long line = 12; line <= 40; ++line)
+  for (long line = 12; line <= 40; ++line) {
+    const std::string plain = std::to_string(line - 12) + " 0.09772372 0";
     points.push_back(line == 20   ? c.first
                      : line == 31 ? c.second
-                                  : std::to_string(line - 12) + " 0.09772372 0");
+                     : line == 25 ? (c.between.empty() ? plain : c.between)
+                                  : plain);
+  }
   p.VolumeEnvelope(points);
   p.EndTrack();
   p.Add(">");
@@ -160,7 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
         LongFormCase{"FifthFieldZero", "8 0.2 0 0 1", "19 0.4 5 0 0 0 0.3", kOneOnly},
         LongFormCase{"FifthFieldTwo", "8 0.2 0 0 1", "19 0.4 0 0 2 0 0.00000000", kOneOnly},
         LongFormCase{"FifthFieldNotWhole", "8 0.2 0 0 1", "19 0.4 5 0 1.5 0 0.3", kOneOnly},
-        LongFormCase{"NeitherSelected", "8 0.2 1 1 0 0 0.3", "19 0.4 5 0 0 1 0.3", kNone}),
+        LongFormCase{"NeitherSelected", "8 0.2 1 1 0 0 0.3", "19 0.4 5 0 0 1 0.3", kNone},
+        // A square point at level 0, as today's REAPER trims it and as older files write it.
+        LongFormCase{"SquareAtLevelZero", "8 0.2 0 0 1", "19 0 1", kOneOnly},
+        LongFormCase{"SquareAtLevelZeroWithDecimals", "8 0.2 0 0 1",
+                     "19.000000000000 0.0000000000 1", kOneOnly},
+        // A bezier point of tension 1, not selected.
+        LongFormCase{"BezierTensionOne", "8 0.2 0 0 1", "19 0.4 5 0 0 0 1", kOneOnly},
+        LongFormCase{"FourFieldsEndingZeroOne", "8 0.2 0 1", "19 0.4 5 0 1 0 0.3", nullptr},
+        LongFormCase{"FourFieldsOfABezier", "8 0.2 0 0 1", "19 0.4 5 2", kOneOnly},
+        // Staccato: a square drop to silence between the two selected points is no third one.
+        LongFormCase{"StaccatoDropBetween", "8 0.2 0 0 1", "19 0.4 0 0 1", nullptr, "13 0 1"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- TakeSelectionRange ---
