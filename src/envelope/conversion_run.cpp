@@ -234,10 +234,13 @@ void ConverterWindow::StartCompilerBuild() {
   const std::string program = CompilerProgramPath();
   try {
     services.starter.StartProgram(program, platform::kMinimizedFocus);
-  } catch (const common::RuntimeError&) {
+  } catch (const common::RuntimeError& e) {
+    // A program that is there but cannot be run is not said to be missing.
     ShowError("Das Compilerprogramm " + program +
-              " wurde nicht gefunden. Die Tonverlaufsliste " + state.ToneListPath +
-              " ist geschrieben.");
+              (e.number() == common::kFileNotFound
+                   ? std::string(" wurde nicht gefunden")
+                   : " kann nicht gestartet werden: " + e.text()) +
+              ". Die Tonverlaufsliste " + state.ToneListPath + " ist geschrieben.");
   }
 }
 

@@ -163,6 +163,10 @@ int RunBatch(const std::string& windowsOrHostPath, std::ostream& messages) {
       std::cout.flush();
       messages.flush();
       status = Wait(SpawnProcess(ProcessArguments(command), false));
+    } catch (const CannotRunError& error) {
+      messages << "'" << CommandName(line) << "' cannot be run: " << error.cause() << "."
+               << std::endl;
+      status = 1;
     } catch (const common::RuntimeError& error) {
       if (error.number() != common::kFileNotFound) throw;
       messages << "'" << CommandName(line)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -49,6 +50,13 @@ bool IsReadableFile(const fs::path& path) {
   return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
 }
 
+// For a file that is there but that this process may not use in `mode`: the system's cause; else 0.
+int Refusal(const fs::path& path, int mode) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), mode) == 0) return 0;
+  return errno != 0 ? errno : EACCES;
+}
+
 // Where a program name may be: a drive path through the drive map, a name without a folder in
 // each PATH folder, anything else as it is.
 std::vector<fs::path> Places(std::string_view name) {
@@ -70,25 +78,36 @@ std::vector<fs::path> Places(std::string_view name) {
 struct Found {
   fs::path program;
   bool batch = false;
+  int refusal = 0;  // not 0: the file is there, but may not be run, for this cause
 };
 
+// A runnable program at the first place that has one; else the first file that is there but may
+// not be run; else nothing.
 std::optional<Found> FindProgram(std::string_view name) {
   if (name.empty()) return std::nullopt;
+  std::optional<Found> refused;
+  auto consider = [&](const fs::path& place, bool batch) {
+    const bool usable = batch ? IsReadableFile(place) : IsExecutableFile(place);
+    if (usable) return true;
+    if (!refused)
+      if (int cause = Refusal(place, batch ? R_OK : X_OK)) refused = Found{place, batch, cause};
+    return false;
+  };
   if (EndsWithNoCase(name, ".bat")) {
     for (const fs::path& place : Places(name))
-      if (IsReadableFile(place)) return Found{place, true};
-    return std::nullopt;
+      if (consider(place, true)) return Found{place, true};
+    return refused;
   }
   const bool exe = EndsWithNoCase(name, ".exe");
   const std::string_view stem = exe ? name.substr(0, name.size() - 4) : name;
   std::vector<fs::path> places = Places(name);
   std::vector<fs::path> stemPlaces = exe ? Places(stem) : std::vector<fs::path>{};
   for (std::size_t i = 0; i < places.size(); ++i) {
-    if (IsExecutableFile(places[i])) return Found{places[i], false};
-    if (i < stemPlaces.size() && !stem.empty() && IsExecutableFile(stemPlaces[i]))
+    if (consider(places[i], false)) return Found{places[i], false};
+    if (i < stemPlaces.size() && !stem.empty() && consider(stemPlaces[i], false))
       return Found{stemPlaces[i], false};
   }
-  return std::nullopt;
+  return refused;
 }
 
 // Splits at blanks; a quoted stretch keeps its blanks and loses its quotes.
@@ -131,13 +150,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// What the processes between fork and exec report through the pipe.
+// What the processes between fork and exec report through the pipe, which closes by itself when
+// the program's exec succeeds.
 struct Report {
-  int kind;  // kStarted: value is the pid; kFailed: value is errno
+  int kind;  // kStarted: value is the pid; kFailed, kForkFailed: value is errno
   long value;
 };
 constexpr int kStarted = 1;
-constexpr int kFailed = 2;
+constexpr int kFailed = 2;      // the program's exec failed
+constexpr int kForkFailed = 3;  // the detached process could not be made
 
 void WriteReport(int fd, int kind, long value) {
   Report report{kind, value};
@@ -175,13 +196,24 @@ Command ReadCommandLine(std::string_view commandLine) {
     found = FindProgram(name);
     rest = close == std::string_view::npos ? std::string_view() : line.substr(close + 1);
   } else {
+    // The first part that names a runnable program wins over a shorter one that names a file
+    // which may not be run.
+    std::optional<Found> refused;
     for (std::size_t end = 0; end <= line.size() && !found; ++end) {
       if (end < line.size() && !IsBlank(line[end])) continue;
-      found = FindProgram(line.substr(0, end));
-      if (found) rest = line.substr(end);
+      std::optional<Found> candidate = FindProgram(line.substr(0, end));
+      if (!candidate) continue;
+      if (candidate->refusal == 0) {
+        found = candidate;
+        rest = line.substr(end);
+      } else if (!refused) {
+        refused = candidate;
+      }
     }
+    if (!found) found = refused;
   }
   if (!found) common::Raise(common::kFileNotFound);
+  if (found->refusal != 0) throw CannotRunError(found->refusal, CannotRunError::Step::kProgram);
   Command command{found->program, SplitArguments(rest), found->batch};
   for (std::string& argument : command.arguments)
     if (DriveMap::IsDrivePath(argument)) argument = Drives().ToHost(argument).string();
@@ -232,12 +264,14 @@ long SpawnProcess(const std::vector<std::string>& arguments, bool detached) {
   std::vector<char*> envp = Pointers(envTexts);
 
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) common::Raise(common::kFileNotFound);
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    throw CannotRunError(errno, CannotRunError::Step::kProcess);
   pid_t child = ::fork();
   if (child < 0) {
+    const int cause = errno;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    common::Raise(common::kFileNotFound);
+    throw CannotRunError(cause, CannotRunError::Step::kProcess);
   }
   if (child == 0) {
     ::close(pipeFds[0]);
@@ -246,7 +280,7 @@ long SpawnProcess(const std::vector<std::string>& arguments, bool detached) {
       ::setsid();
       pid_t grandchild = ::fork();
       if (grandchild < 0) {
-        WriteReport(pipeFds[1], kFailed, errno);
+        WriteReport(pipeFds[1], kForkFailed, errno);
         ::_exit(1);
       }
       if (grandchild > 0) {
@@ -259,24 +293,37 @@ long SpawnProcess(const std::vector<std::string>& arguments, bool detached) {
   ::close(pipeFds[1]);
 
   long pid = detached ? 0 : child;
-  bool failed = false;
+  std::optional<Report> failure;
   Report report;
   while (true) {
     ssize_t n = ::read(pipeFds[0], &report, sizeof report);
     if (n < 0 && errno == EINTR) continue;
     if (n != static_cast<ssize_t>(sizeof report)) break;  // end: the program runs
     if (report.kind == kStarted) pid = report.value;
-    if (report.kind == kFailed) failed = true;
+    if (report.kind == kFailed || report.kind == kForkFailed) failure = report;
   }
   ::close(pipeFds[0]);
-  if (detached || failed) {
+  if (detached || failure) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  if (failed || pid <= 0) common::Raise(common::kFileNotFound);
+  if (failure)
+    throw CannotRunError(static_cast<int>(failure->value), failure->kind == kFailed
+                                                               ? CannotRunError::Step::kProgram
+                                                               : CannotRunError::Step::kProcess);
+  // The detached process ended before it could report the program's process.
+  if (pid <= 0) throw CannotRunError(ECHILD, CannotRunError::Step::kProcess);
   return pid;
 }
+
+CannotRunError::CannotRunError(int systemError, Step step)
+    : common::RuntimeError(common::kPathFileAccessError,
+                           std::string(step == Step::kProgram ? "Datei nicht ausführbar"
+                                                              : "Kein neuer Prozess möglich") +
+                               " (" + std::strerror(systemError) + ")"),
+      systemError_(systemError),
+      cause_(std::strerror(systemError)) {}
 
 double FakeProgramStarter::StartProgram(std::string_view commandLine, int windowStyle) {
   if (std::find(missing.begin(), missing.end(), commandLine) != missing.end())

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -663,6 +665,27 @@ TEST_F(RunTest, MissingCompilerProgramIsReportedWithItsPath) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].text.find("C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe"), std::string::npos);
   EXPECT_EQ(dialogs.messages[0].title, "FEHLER");
+}
+
+TEST_F(RunTest, CompilerWithoutItsExecuteBitIsSaidToBeThereButNotRunnable) {
+  // A copy that lost its execute bit, started by the real starter.
+  root.Write("c/Arbeit/VB/Tesu01/TalvikTe.exe", "#!/bin/sh\nexit 0\n");
+  fs::permissions(root / "c/Arbeit/VB/Tesu01/TalvikTe.exe", fs::perms(0644));
+  platform::SystemProgramStarter system;
+  window.reset();
+  window = std::make_unique<envelope::ConverterWindow>(envelope::ConverterServices{
+      clock, system, windowSystem, dialogs, dialogs, dialogs, dialogs});
+  window->Form_Load();
+  window->Command3.Click();
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{
+                "Das Compilerprogramm C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe kann nicht "
+                "gestartet werden: Datei nicht ausführbar (" +
+                std::string(std::strerror(EACCES)) +
+                "). Die Tonverlaufsliste C:\\Arbeit\\Tesu.rsz ist geschrieben."});
+  EXPECT_EQ(ReadArbeit("Tesu.rsz"),
+            ReadHostFile(fs::path(ORMILA_TEST_DATA) / "golden" / "envelope" / "Gleiten.rsz"));
+  window.reset();  // before the starter it uses goes
 }
 
 TEST_F(RunTest, NewSettingsRunAsksTheDialogue) {

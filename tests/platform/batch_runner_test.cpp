@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -40,6 +42,10 @@ std::string NotRecognized(const std::string& name) {
   return "'" + name +
          "' is not recognized as an internal or external command, operable program or batch "
          "file.\n";
+}
+
+std::string CannotRun(const std::string& name, int cause) {
+  return "'" + name + "' cannot be run: " + std::strerror(cause) + ".\n";
 }
 
 bool CsoundInPath() {
@@ -84,9 +90,10 @@ const char kLangsam[] = "#!/bin/sh\nsleep 0.3\nout=$1; shift\nprintf '%s\\n' \"$
 
 class BatchLines : public BatchRunnerTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(BatchLines, RunsTheLinesInOrderAndGoesOnAfterAMissingProgram) {
+TEST_P(BatchLines, RunsTheLinesInOrderAndGoesOnAfterAMissingOrUnrunnableProgram) {
   WriteHostFile(C("Werkzeuge/bin/notiere"), kNotiere, true);
   WriteHostFile(C("Werkzeuge/bin/langsam"), kLangsam, true);
+  WriteHostFile(C("Werkzeuge/bin/kaputt"), "kein Programm\n", true);  // there, but no program
   const std::string oldPath = std::getenv("PATH");
   const std::vector<std::string> lines = {
       " REM C:\\Arbeit\\probe.bat",
@@ -97,6 +104,7 @@ TEST_P(BatchLines, RunsTheLinesInOrderAndGoesOnAfterAMissingProgram) {
       " set PATH=%PATH%;C:\\Werkzeuge\\bin;C:\\CSOUND\\bin",
       " set SFDIR=C:\\Arbeit",
       " gibtesnicht C:\\Arbeit\\nie.txt",
+      " kaputt C:\\Arbeit\\nie.txt",
       " langsam C:\\Arbeit\\log.txt eins",
       " notiere C:\\Arbeit\\log.txt \"%SFDIR%\" \"Gr\xFC\xDF"  "e an C:\\\" c:\\ARBEIT\\neu.txt",
       "",
@@ -107,7 +115,8 @@ TEST_P(BatchLines, RunsTheLinesInOrderAndGoesOnAfterAMissingProgram) {
   std::ostringstream messages;
   RunBatch("C:\\Arbeit\\probe.bat", messages);
 
-  EXPECT_EQ(messages.str(), NotRecognized("gibtesnicht") + NotRecognized("[c:\\arbeit\\cs06b.bat]"));
+  EXPECT_EQ(messages.str(), NotRecognized("gibtesnicht") + CannotRun("kaputt", ENOEXEC) +
+                                NotRecognized("[c:\\arbeit\\cs06b.bat]"));
   EXPECT_FALSE(fs::exists(C("Arbeit/rem.txt")));
   EXPECT_FALSE(fs::exists(C("Arbeit/nie.txt")));
   EXPECT_EQ(std::getenv("PATH"), oldPath + ":" + C("Werkzeuge/bin").string() + ":" +

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -83,6 +85,7 @@ TEST_P(CommandLineReading, FindsTheProgramAndMapsArguments) {
   WriteHostFile(C("Programme/Cakewalk/SONAR 1/SONAR.EXE"), kScript, true);
   WriteHostFile(C("cool/COOL96.exe"), kScript, true);
   WriteHostFile(C("Arbeit/Editor/NoteTab"), kScript, true);
+  WriteHostFile(C("Arbeit/Editor/NoteTab.exe"), kScript);  // not runnable: the runnable one wins
   WriteHostFile(C("Arbeit/Sample.mid"), "MThd");
   WriteHostFile(C("Arbeit/cs06b2.bat"), " REM\r\n");
   WriteHostFile(bin_ / "werkzeug", kScript, true);
@@ -118,7 +121,6 @@ class CommandLineNotFound : public ProgramStartTest,
 
 TEST_P(CommandLineNotFound, IsError53) {
   WriteHostFile(C("Programme/Cakewalk/SONAR 1/SONAR.EXE"), kScript, true);
-  WriteHostFile(C("Arbeit/Sample.mid"), "MThd");  // exists, but is no program
   try {
     ReadCommandLine(GetParam());
     FAIL() << "no error for: " << GetParam();
@@ -130,7 +132,7 @@ TEST_P(CommandLineNotFound, IsError53) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineNotFound,
     testing::Values("C:\\Programme\\Cakewalk\\SONAR 2\\SONAR.EXE C:\\Arbeit\\Sample.mid",
-                    " [c:\\arbeit\\cs06b.bat]", "C:\\Arbeit\\Sample.mid", "C:\\Arbeit", "",
+                    " [c:\\arbeit\\cs06b.bat]", "C:\\Arbeit", "",
                     "\"C:\\Programme\\Cakewalk\\SONAR\" 1\\SONAR.EXE", "gibt-es-nicht-xyz.exe"));
 
 TEST(CommandNameTest, NamesTheProgramPartAsWritten) {
@@ -151,6 +153,54 @@ TEST_F(ProgramStartTest, NoProgramIsError53FromTheStarter) {
     EXPECT_EQ(e.number(), 53);
   }
 }
+
+// What a start gives for a program that is missing, or there but not runnable: the error number,
+// and for the second the system's cause in the text.
+struct FailedStartCase {
+  const char* name;
+  const char* file;  // written below C:\ unless empty
+  const char* bytes;
+  bool executable;
+  const char* commandLine;
+  int number;
+  int cause;  // errno whose text the message carries; 0 for a missing program
+};
+
+void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.commandLine; }
+
+class FailedStart : public ProgramStartTest, public testing::WithParamInterface<FailedStartCase> {};
+
+TEST_P(FailedStart, SaysWhetherTheProgramIsMissingOrCannotBeRun) {
+  const FailedStartCase& c = GetParam();
+  if (*c.file) WriteHostFile(C(c.file), c.bytes, c.executable);
+  try {
+    SystemProgramStarter().StartProgram(c.commandLine, kMinimizedFocus);
+    FAIL() << "no error";
+  } catch (const common::RuntimeError& e) {
+    EXPECT_EQ(e.number(), c.number);
+    EXPECT_EQ(e.text(), c.cause == 0 ? std::string("Datei nicht gefunden")
+                                     : "Datei nicht ausführbar (" +
+                                           std::string(std::strerror(c.cause)) + ")");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedStart,
+    testing::Values(
+        FailedStartCase{"Missing", "", "", false, "C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe", 53, 0},
+        FailedStartCase{"NoExecuteBit", "Arbeit/VB/Tesu01/TalvikTe.exe", kScript, false,
+                        "C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe", 75, EACCES},
+        FailedStartCase{"NoExecuteBitWithoutExe", "Arbeit/VB/Tesu01/TalvikTe", kScript, false,
+                        "C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe", 75, EACCES},
+        FailedStartCase{"DataFileBeforeArguments", "Arbeit/Sample.mid", "MThd", false,
+                        "C:\\Arbeit\\Sample.mid C:\\Arbeit\\x.wav", 75, EACCES},
+        FailedStartCase{"WrongFormat", "cool/COOL96", "kein Programm\r\n", true,
+                        "\"c:\\cool\\COOL96.exe\" \"C:\\Arbeit\\Dozudava.wav\"", 75, ENOEXEC},
+        FailedStartCase{"InterpreterMissing", "Arbeit/Editor/NoteTab", "#!/gibt/es/nicht\n", true,
+                        "C:\\Arbeit\\Editor\\NoteTab.exe  c:\\arbeit\\Tesu.rsz", 75, ENOENT}),
+    [](const testing::TestParamInfo<FailedStartCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // The started program sleeps, then writes what it got: its standard input and its arguments.
 const char kRecorder[] =
