@@ -5,7 +5,9 @@
 
 #include "common/errors.h"
 #include "platform/drive_map.h"
+#include "platform/beside_files.h"
 #include "platform/file_table.h"
+#include "platform/put_in_place.h"
 #include "platform/write_support.h"
 
 namespace platform {

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "platform/beside_files.h"
 #include "platform/drive_map.h"
+#include "platform/put_in_place.h"
 #include "platform/write_support.h"
 
 namespace platform {

@@ -1,10 +1,12 @@
 // Numbered text files: open under a fixed number for input, output or append, read lines, print
 // lines, test for the end, close. Lines end at CR LF, a lone CR or a lone LF; written lines end in
 // CR LF. The system's files are Windows-1252 on disk (or UTF-8 where they hold names in other
-// scripts, see Encoding) and UTF-8 inside the program. Also the file functions around it:
-// copies, the read-only check, the leftovers of killed writers and the current folder (each
-// defined in the file named after it). The fault-injection seam has a header of its own
-// (write_fault_seam.h).
+// scripts, see Encoding) and UTF-8 inside the program. Also the file functions around it: whole
+// files, copies and the current folder (each defined in the file named after it). They build on
+// the layer's inner file functions, each on those before it: write_support.h (the system's
+// errors, the read-only check, a new file put in place), beside_files.h (the new files beside
+// their targets, the leftovers of killed writers) and put_in_place.h (a group put in place whole
+// or not at all). The fault-injection seam has a header of its own (write_fault_seam.h).
 #pragma once
 
 #include <cstddef>
@@ -43,9 +45,10 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   // Errors: 55 number already open, 53 file missing (input), 76 folder missing, 70 no access.
-  // Opening for writing refuses a file that is read-only (see IsReadOnlyFile) with 75, as the
-  // original platform does, before anything is written; it also removes the hidden leftovers of
-  // writers that were killed in that folder (see RemoveStaleBesideFiles).
+  // Opening for writing refuses a file that is read-only (see IsReadOnlyFile in write_support.h)
+  // with 75, as the original platform does, before anything is written; it also removes the
+  // hidden leftovers of writers that were killed in that folder (see RemoveStaleBesideFiles in
+  // beside_files.h).
   void OpenInput(int number, std::string_view path, Encoding encoding = Encoding::Cp1252);
   void OpenOutput(int number, std::string_view path);
   void OpenAppend(int number, std::string_view path);
@@ -152,23 +155,6 @@ class GroupCopyError : public common::RuntimeError {
 // PutAllInPlace keeps them; where it cannot, the group is refused before any target is touched).
 // CopyFile is the group of one copy.
 void CopyFilesTogether(const std::vector<FileCopy>& copies);
-
-// ---- the read-only check (write_support.cpp)
-
-// A file the composer protected: its mode has no write bit at all (like the original platform's
-// read-only attribute, this holds for every user, root included), or this user may not write it.
-// A missing file and a folder are not read-only files.
-bool IsReadOnlyFile(const std::string& hostPath);
-
-// ---- the new files written beside their targets (beside_files.cpp)
-
-// Removes the hidden new files in the host folder that writers of this system killed while
-// writing left behind: a file whose name has exactly the form of one (see beside_files.cpp)
-// naming a writer of this boot and of this process's pid and time namespaces, when no process of
-// that id and that start time runs any more. Every other file is kept: those of running writers, of this process, of writers
-// that cannot be seen from here (another machine, a container) and any name that only looks
-// alike.
-void RemoveStaleBesideFiles(const std::string& hostFolder);
 
 // ---- the current folder (current_folder.cpp)
 
