@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,9 +104,30 @@ bool GiveBack(const fs::path& temp, const fs::path& target, const Member& m) {
   return false;
 }
 
+// Moves the old text that a target of a failed group could not get back from `from` (a hidden
+// name, which the next write would take for a leftover once this process ends) to a name of its
+// own beside the target: "<name>.alt", else "<name>.alt-1", "<name>.alt-2", ... The name is taken
+// exclusively first, so no file that is there is written over. The file that holds the old text
+// afterwards: `from` itself where none can be had.
+fs::path KeepUnderAName(const fs::path& from, const fs::path& target) {
+  for (int n = 0; n < 1000; ++n) {
+    const fs::path name = target.string() + (n == 0 ? ".alt" : ".alt-" + std::to_string(n));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return from;
+    }
+    ::close(fd);
+    if (::rename(from.c_str(), name.c_str()) == 0) return name;
+    RemoveQuietly(name);
+    return from;
+  }
+  return from;
+}
+
 }  // namespace
 
-int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& replaced) {
+int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<NotGivenBack>& replaced) {
   replaced.clear();
   failed = 0;
   // One file has nothing to give back.
@@ -139,16 +162,19 @@ int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& re
   }
   if (err != 0) {
     // The files put in place before the one that failed give way to the old ones again; an old
-    // text that cannot be given back stays beside, hidden, and its target is named.
+    // text that cannot be given back is kept under a name of its own, and its target is named.
     failed = placed;
     for (size_t i = placed; i-- > 0;) {
       const auto& [temp, target] = files[i];
       if (GiveBack(temp, target, members[i])) {
         if (members[i].keep != Keep::Saved) RemoveQuietly(temp);
-      } else {
-        replaced.insert(replaced.begin(), i);
-        members[i].saved.clear();  // holds the old text
+        continue;
       }
+      fs::path kept;
+      if (members[i].keep == Keep::Saved) kept = KeepUnderAName(members[i].saved, target);
+      if (members[i].keep == Keep::Exchanged) kept = KeepUnderAName(temp, target);
+      members[i].saved.clear();  // holds the old text, or is no more
+      replaced.insert(replaced.begin(), NotGivenBack{i, kept});
     }
     dropAll(placed);
     return err;
@@ -159,6 +185,25 @@ int PutAllInPlace(const NewFiles& files, size_t& failed, std::vector<size_t>& re
     if (!members[i].saved.empty()) RemoveQuietly(members[i].saved);
   }
   return 0;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea, eb;
+  const fs::path ra = fs::weakly_canonical(fs::absolute(a), ea);
+  const fs::path rb = fs::weakly_canonical(fs::absolute(b), eb);
+  return ea || eb ? fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal()
+                  : ra == rb;
+}
+
+std::string KeptFileName(const std::string& name, bool viaLink, const fs::path& target,
+                         const fs::path& kept) {
+  const std::string targetName = target.filename().string(), keptName = kept.filename().string();
+  if (!viaLink && kept.parent_path() == target.parent_path() && keptName.starts_with(targetName))
+    return name + keptName.substr(targetName.size());
+  return kept.string();
 }
 
 }  // namespace platform
