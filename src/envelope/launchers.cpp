@@ -334,12 +334,19 @@ void ConverterWindow::Command15_Click() {
     platform::CopyFilesTogether(copies);
   } catch (const platform::GroupCopyError& e) {
     std::string message = "Die Datei " + copies[e.index()].target +
-                          " konnte nicht geschrieben werden (" + e.text() + ").";
-    // Only when both are as they were does the message say so.
+                          " konnte nicht geschrieben werden (" + e.text() + ")";
+    if (e.sameAs())
+      message += ": sie ist dieselbe Datei wie " + copies[*e.sameAs()].target;
+    message += ".";
+    // Only when both are as they were does the message say so; an old text that could not be
+    // given back is named where it stands.
     if (e.replaced().empty()) message += " Dozudava.orc und Dozudava.sco bleiben, wie sie sind.";
-    for (size_t replaced : e.replaced())
-      message += " Die Datei " + copies[replaced].target +
-                 " ist schon ersetzt; ihr alter Text konnte nicht zurückgeholt werden.";
+    for (size_t k = 0; k < e.replaced().size(); ++k) {
+      const std::string& kept = k < e.kept().size() ? e.kept()[k] : std::string();
+      message += " Die Datei " + copies[e.replaced()[k]].target +
+                 " ist schon ersetzt; ihr alter Text konnte nicht zurückgeholt werden" +
+                 (kept.empty() ? "." : " und steht in " + kept + ".");
+    }
     ShowError(message);
   }
 }

@@ -35,17 +35,19 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/file_table.h"
+#include "common/errors.h"
 #include "platform/write_support.h"
 
 namespace platform {
 namespace fs = std::filesystem;
+using common::Raise;
 
 namespace {
 
@@ -206,6 +208,66 @@ int LinkBeside(const fs::path& target, fs::path& made) {
   });
 }
 
+namespace {
+
+// The new copy is writable by its owner whatever the source's mode: a source from a CD, an
+// archive or a read-only share would otherwise give a copy that every later copy onto it is
+// refused for as read-only.
+void MakeOwnerWritable(int newFile) {
+  struct stat st;
+  if (::fstat(newFile, &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+    ::fchmod(newFile, (st.st_mode & 0777) | S_IWUSR);
+}
+
+}  // namespace
+
+// Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
+// made), made with the permission bits of `target`, the file it is to replace (of the source
+// where there is none) and writable by its owner, and flushes it to the disk. The system error
+// of the first call that failed, 0 when the copy is complete. (The library's copy reports a copy
+// cut short by a full disk as an error of the device.)
+int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return LastError();
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    const int err = LastError();
+    ::close(in);
+    return err;
+  }
+  int out = -1;
+  if (const int err = CreateBesideFile(target, st.st_mode & 0777, out, to)) {
+    ::close(in);
+    return err;
+  }
+  TakePermissionsOf(target, out);
+  MakeOwnerWritable(out);
+  int err = 0;
+  std::vector<char> buffer(1 << 16);
+  while (err == 0) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = LastError();
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got && err == 0;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) err = LastError();
+      else if (put == 0) err = EIO;
+      else done += put;
+    }
+  }
+  ::close(in);
+  if (err == 0) err = InjectedFault(WriteStage::Copy, target);
+  if (err == 0) err = ::fsync(out) == 0 ? InjectedFault(WriteStage::Sync, target) : LastError();
+  if (::close(out) != 0 && err == 0) err = LastError();
+  if (err != 0) {
+    RemoveQuietly(to);
+    to.clear();
+  }
+  return err;
+}
+
 void RemoveStaleBesideFiles(const std::string& hostFolder) {
   const std::string system = SystemTag();
   if (system.empty()) return;
@@ -218,6 +280,20 @@ void RemoveStaleBesideFiles(const std::string& hostFolder) {
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (!Runs(*writer)) RemoveQuietly(it->path());
   }
+}
+
+void PrepareTarget(const fs::path& host) {
+  std::error_code ec;
+  const fs::path folder = FolderOf(host);
+  if (!fs::is_directory(folder, ec)) Raise(common::kPathNotFound);
+  if (IsReadOnlyFile(host.string())) Raise(common::kPathFileAccessError);
+  RemoveStaleBesideFiles(folder.string());
+}
+
+void PrepareWriting(const fs::path& host) {
+  std::error_code ec;
+  if (fs::is_directory(host, ec)) Raise(common::kPathFileAccessError);
+  PrepareTarget(host);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
-// Inside the platform layer's file functions only: the hidden new file a writer makes beside its
-// target before it replaces it. (RemoveStaleBesideFiles, which clears the leftovers of killed
-// writers, is declared in file_table.h.)
+// Inside the platform layer's file functions only: the hidden new files a writer makes beside
+// its targets (empty, or a copy of another file's bytes), the hidden second name that keeps a
+// target's old file, the removal of the leftovers of killed writers, and the checks made before
+// a file is written. Builds on write_support.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -21,5 +23,27 @@ int CreateBesideFile(const std::filesystem::path& target, unsigned mode, int& fd
 // outlives a new file put in its place), the first of its names that no file has. Gives the
 // name; the system error, 0 when it is made.
 int LinkBeside(const std::filesystem::path& target, std::filesystem::path& made);
+
+// Copies the bytes of `from` into a new file beside `target` (its name given in `to` once it is
+// made), with the permission bits of `target` (of `from` where there is none), writable by its
+// owner, and flushed to the disk. The system error of the first call that failed, 0 when the
+// copy is complete; a copy that fails is removed again (and `to` is empty).
+int CopyBytes(const std::filesystem::path& from, std::filesystem::path& to,
+              const std::filesystem::path& target);
+
+// Removes the hidden new files in the host folder that writers of this system killed while
+// writing left behind: a file whose name has exactly the form of one (see beside_files.cpp)
+// naming a writer of this boot and of this process's pid and time namespaces, when no process of
+// that id and that start time runs any more. Every other file is kept: those of running writers,
+// of this process, of writers that cannot be seen from here (another machine, a container) and
+// any name that only looks alike.
+void RemoveStaleBesideFiles(const std::string& hostFolder);
+
+// Checks made before a file is written to `host` or copied there: 76 when its folder is
+// missing, 75 for a read-only file. Then the folder is cleared of leftovers of killed writers.
+void PrepareTarget(const std::filesystem::path& host);
+
+// PrepareTarget for an output opened on `host`, which a folder cannot be (75).
+void PrepareWriting(const std::filesystem::path& host);
 
 }  // namespace platform

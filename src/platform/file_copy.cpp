@@ -1,11 +1,14 @@
 // Copies of whole files, made beside the target and put in place when complete.
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "common/errors.h"
 #include "platform/drive_map.h"
+#include "platform/beside_files.h"
 #include "platform/file_table.h"
+#include "platform/put_in_place.h"
 #include "platform/write_support.h"
 
 namespace platform {
@@ -19,12 +22,14 @@ namespace {
 struct HostCopy {
   fs::path from, to;
   size_t place;
+  bool viaLink;  // the target as named is a link to `to`
 };
 
 // The runtime error of copy `index` of a group for the system error `err`.
-[[noreturn]] void RaiseCopyError(int err, size_t index, std::vector<size_t> replaced = {}) {
+[[noreturn]] void RaiseCopyError(int err, size_t index, std::vector<size_t> replaced = {},
+                                 std::vector<std::string> kept = {}) {
   throw GroupCopyError(common::RuntimeError(WriteErrorNumber(err, common::kPermissionDenied)),
-                       index, std::move(replaced));
+                       index, std::move(replaced), std::move(kept));
 }
 
 // The source and the target of a copy checked before anything is copied: 53 or 76 for the
@@ -49,13 +54,20 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
   std::vector<HostCopy> host;
   for (size_t i = 0; i < copies.size(); ++i) {
     fs::path from = Drives().ToHost(copies[i].source);
-    fs::path to = LinkedFile(Drives().ToHost(copies[i].target));
+    const fs::path named = Drives().ToHost(copies[i].target);
+    fs::path to = LinkedFile(named);
     try {
       if (!CheckCopy(from, to)) continue;
     } catch (const common::RuntimeError& e) {
       throw GroupCopyError(e, i);
     }
-    host.push_back({from, to, i});
+    // One file cannot take the place of two targets: the later copy would replace the
+    // earlier's, and a group that fails could not give both their old texts back.
+    for (const HostCopy& earlier : host)
+      if (SameFile(earlier.to, to))
+        throw GroupCopyError(common::RuntimeError(common::kPermissionDenied), i, {}, {},
+                             earlier.place);
+    host.push_back({from, to, i, to != named});
   }
   NewFiles made;
   for (const HostCopy& c : host) {
@@ -67,10 +79,18 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
     made.emplace_back(beside, c.to);
   }
   size_t failed = 0;
-  std::vector<size_t> replaced;
-  if (const int err = PutAllInPlace(made, failed, replaced)) {
-    for (size_t& r : replaced) r = host[r].place;
-    RaiseCopyError(err, host[failed].place, std::move(replaced));
+  std::vector<NotGivenBack> notGivenBack;
+  if (const int err = PutAllInPlace(made, failed, notGivenBack)) {
+    std::vector<size_t> replaced;
+    std::vector<std::string> kept;
+    for (const NotGivenBack& r : notGivenBack) {
+      const HostCopy& c = host[r.place];
+      replaced.push_back(c.place);
+      kept.push_back(r.kept.empty() ? std::string()
+                                    : KeptFileName(copies[c.place].target, c.viaLink, c.to,
+                                                   r.kept));
+    }
+    RaiseCopyError(err, host[failed].place, std::move(replaced), std::move(kept));
   }
 }
 

@@ -6,12 +6,15 @@
 #include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/codec.h"
 #include "common/errors.h"
 #include "platform/beside_files.h"
 #include "platform/drive_map.h"
+#include "platform/put_in_place.h"
 #include "platform/write_support.h"
 
 namespace platform {
@@ -26,11 +29,17 @@ struct FileTable::File {
   std::FILE* out = nullptr;
   fs::path finalPath;  // output: the file written (replacing output: where Close puts it)
   fs::path tempPath;   // replacing output: the new file beside it
+  std::string name;    // output: the path as the system gave it
+  bool viaLink = false;  // output: the path is a link to finalPath
+  int appendFd = -1;     // append: a second descriptor, to cut the file back after a failure
+  off_t appendFrom = 0;  // append: the length the file had when it was opened
+  bool failed = false;   // output: a write failed
   bool choosesCode = false;  // output: the code is chosen for the whole text at Close
   std::string pending;       // output that chooses its code: the text so far, UTF-8
 
   ~File() {
     if (out) std::fclose(out);
+    if (appendFd >= 0) ::close(appendFd);
   }
 };
 
@@ -68,11 +77,6 @@ int WriteBytes(std::FILE* out, const fs::path& target, std::string_view bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return LastError();
   return 0;
-}
-
-void WriteOrRaise(std::FILE* out, const fs::path& target, std::string_view bytes) {
-  if (const int err = WriteBytes(out, target, bytes))
-    Raise(WriteErrorNumber(err, common::kDeviceIoError));
 }
 
 // Flushes and closes an output; the system error of the first step that failed, 0 when all went
@@ -147,19 +151,40 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
                             Encoding encoding) {
   if (IsOpen(number)) Raise(common::kFileAlreadyOpen);
   // A link stays: the file it points to is written (replaced, for a replacing output).
-  const fs::path host = LinkedFile(drives_->ToHost(path));
+  const fs::path named = drives_->ToHost(path);
+  const fs::path host = LinkedFile(named);
   auto file = std::make_unique<File>();
   file->choosesCode = encoding == Encoding::Utf8OrCp1252;
   PrepareWriting(host);
   file->finalPath = host;
+  file->name = std::string(path);
+  file->viaLink = host != named;
   if (!replacing) {
     file->out = std::fopen(host.c_str(), mode);
     if (!file->out) RaiseOpenError(errno, host);
+    if (mode[0] == 'a') {
+      // Where a write fails the file is cut back to this length, so that no part of a line
+      // stays at its end.
+      struct stat st;
+      const int fd = ::fileno(file->out);
+      if (::fstat(fd, &st) == 0) {
+        file->appendFrom = st.st_size;
+        file->appendFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      }
+    }
     files_[number] = std::move(file);
     return;
   }
   // Only a file can be replaced (a folder or a pipe would be swapped away).
   if (!IsReplaceable(host)) Raise(common::kPathFileAccessError);
+  // Nor can one file take the place of two members of a group: the later would replace the
+  // earlier's text, and a group that fails could not give both their old texts back.
+  for (const Held& h : held_)
+    if (SameFile(h.target, host))
+      throw common::RuntimeError(common::kPathFileAccessError,
+                                 common::ErrorText(common::kPathFileAccessError) + ". " +
+                                     std::string(path) + " ist dieselbe Datei wie " + h.name +
+                                     ".");
   int fd = -1;
   if (const int err = CreateBesideFile(host, 0666, fd, file->tempPath))
     RaiseOpenError(err, BesidePath(host));
@@ -214,8 +239,14 @@ std::string FileTable::InputRest(int number) {
 }
 
 void FileTable::Write(File& f, std::string_view text) {
-  if (f.choosesCode) f.pending += text;
-  else WriteOrRaise(f.out, f.finalPath, common::Utf8ToCp1252(text));
+  if (f.choosesCode) {
+    f.pending += text;
+    return;
+  }
+  if (const int err = WriteBytes(f.out, f.finalPath, common::Utf8ToCp1252(text))) {
+    f.failed = true;
+    Raise(WriteErrorNumber(err, common::kDeviceIoError));
+  }
 }
 
 void FileTable::Print(int number, std::string_view line) {
@@ -243,6 +274,11 @@ void FileTable::Close(int number) {
     if (err != 0) RemoveQuietly(f->tempPath);
     else err = PutInPlace(f->tempPath, f->finalPath);
   }
+  // An append that failed, here or at an earlier write, leaves the file as it was.
+  if (f->appendFd >= 0 && (err != 0 || f->failed)) {
+    while (::ftruncate(f->appendFd, f->appendFrom) != 0 && errno == EINTR) {
+    }
+  }
   if (err != 0) Raise(WriteErrorNumber(err, common::kDeviceIoError));
 }
 
@@ -259,20 +295,33 @@ void FileTable::CloseHeld(int number) {
     RemoveQuietly(f->tempPath);
     Raise(WriteErrorNumber(err, common::kDeviceIoError));
   }
-  held_.emplace_back(f->tempPath, f->finalPath);
+  held_.push_back({f->tempPath, f->finalPath, f->name, f->viaLink});
 }
 
 void FileTable::PutHeldInPlace() {
-  const NewFiles held = std::move(held_);
+  const std::vector<Held> held = std::move(held_);
   held_.clear();
+  NewFiles files;
+  for (const Held& h : held) files.emplace_back(h.temp, h.target);
   size_t failed = 0;
-  std::vector<size_t> replaced;
-  if (const int err = PutAllInPlace(held, failed, replaced))
-    Raise(WriteErrorNumber(err, common::kDeviceIoError));
+  std::vector<NotGivenBack> replaced;
+  const int err = PutAllInPlace(files, failed, replaced);
+  if (err == 0) return;
+  // The runtime's error; where an old text could not be given back, its text says where it is.
+  const int number = WriteErrorNumber(err, common::kDeviceIoError);
+  std::string text = common::ErrorText(number);
+  for (const NotGivenBack& r : replaced) {
+    if (r.kept.empty()) continue;
+    const Held& h = held[r.place];
+    if (text.back() != '.') text += '.';
+    text += " Der alte Text von " + h.name + " steht in " +
+            KeptFileName(h.name, h.viaLink, h.target, r.kept) + ".";
+  }
+  throw common::RuntimeError(number, text);
 }
 
 void FileTable::DropHeld() {
-  for (const auto& [temp, target] : held_) RemoveQuietly(temp);
+  for (const Held& h : held_) RemoveQuietly(h.temp);
   held_.clear();
 }
 

@@ -1,10 +1,12 @@
 // Numbered text files: open under a fixed number for input, output or append, read lines, print
 // lines, test for the end, close. Lines end at CR LF, a lone CR or a lone LF; written lines end in
 // CR LF. The system's files are Windows-1252 on disk (or UTF-8 where they hold names in other
-// scripts, see Encoding) and UTF-8 inside the program. Also the file functions around it:
-// copies, the read-only check, the leftovers of killed writers and the current folder (each
-// defined in the file named after it). The fault-injection seam has a header of its own
-// (write_fault_seam.h).
+// scripts, see Encoding) and UTF-8 inside the program. Also the file functions around it: whole
+// files, copies and the current folder (each defined in the file named after it). They build on
+// the layer's inner file functions, each on those before it: write_support.h (the system's
+// errors, the read-only check, a new file put in place), beside_files.h (the new files beside
+// their targets, the leftovers of killed writers) and put_in_place.h (a group put in place whole
+// or not at all). The fault-injection seam has a header of its own (write_fault_seam.h).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,9 +46,10 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
 
   // Errors: 55 number already open, 53 file missing (input), 76 folder missing, 70 no access.
-  // Opening for writing refuses a file that is read-only (see IsReadOnlyFile) with 75, as the
-  // original platform does, before anything is written; it also removes the hidden leftovers of
-  // writers that were killed in that folder (see RemoveStaleBesideFiles).
+  // Opening for writing refuses a file that is read-only (see IsReadOnlyFile in write_support.h)
+  // with 75, as the original platform does, before anything is written; it also removes the
+  // hidden leftovers of writers that were killed in that folder (see RemoveStaleBesideFiles in
+  // beside_files.h).
   void OpenInput(int number, std::string_view path, Encoding encoding = Encoding::Cp1252);
   void OpenOutput(int number, std::string_view path);
   void OpenAppend(int number, std::string_view path);
@@ -71,7 +75,8 @@ class FileTable {
   // the end); the file stands at its end afterwards. 52 when the number is not open, 54 for output.
   std::string InputRest(int number);
   // Writes the text and CR LF. A failure of the system while a file is written, flushed, closed
-  // or put in place is 61 when the disk is full, 70 when access is denied, else 57.
+  // or put in place is 61 when the disk is full, 70 when access is denied, else 57. An appended
+  // file whose write, flush or close failed is cut back to the length it had when it was opened.
   void Print(int number, std::string_view line);
   // Writes the text without a line end (the last line of a file that ends without one).
   void PrintText(int number, std::string_view text);
@@ -84,7 +89,10 @@ class FileTable {
   // Files written as a group: CloseHeld completes a replacing output beside its target but keeps
   // the old file in place; PutHeldInPlace then puts every held file in place, in the order they
   // were closed, all or none (see CopyFilesTogether); DropHeld (or the end of the table) removes
-  // them, leaving the old files.
+  // them, leaving the old files. A replacing output opened on the same file as a held one (a link
+  // to it, or a second hard link) is refused with 75, whose text names both; an old text that
+  // cannot be given back when the group fails is kept under a name of its own, which the error's
+  // text names ("... Der alte Text von <target> steht in <target>.alt.").
   void CloseHeld(int number);
   void PutHeldInPlace();
   void DropHeld();
@@ -101,7 +109,12 @@ class FileTable {
 
   const DriveMap* drives_;
   std::map<int, std::unique_ptr<File>> files_;
-  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> held_;  // new file, target
+  struct Held {
+    std::filesystem::path temp, target;  // the new file and the file it replaces
+    std::string name;                    // the target as the system named it
+    bool viaLink;                        // the name is a link to the target
+  };
+  std::vector<Held> held_;
 };
 
 // ---- whole files (file_table.cpp)
@@ -128,47 +141,43 @@ struct FileCopy {
 
 // The error of a group of copies, which copy of the group (its place in the list) it met, and
 // the copies before it whose targets could not get their old text back when it failed (their
-// places; normally none, for every target is as it was).
+// places; normally none, for every target is as it was), with the names of the files that hold
+// their old texts now (in the same order; "" for a target that was not there before). A copy
+// refused because its target is the same file as an earlier one's names that one (`sameAs`).
 class GroupCopyError : public common::RuntimeError {
  public:
   GroupCopyError(const common::RuntimeError& error, size_t index,
-                 std::vector<size_t> replaced = {})
-      : common::RuntimeError(error), index_(index), replaced_(std::move(replaced)) {}
+                 std::vector<size_t> replaced = {}, std::vector<std::string> kept = {},
+                 std::optional<size_t> sameAs = std::nullopt)
+      : common::RuntimeError(error),
+        index_(index),
+        replaced_(std::move(replaced)),
+        kept_(std::move(kept)),
+        sameAs_(sameAs) {}
   size_t index() const { return index_; }
   const std::vector<size_t>& replaced() const { return replaced_; }
+  const std::vector<std::string>& kept() const { return kept_; }
+  std::optional<size_t> sameAs() const { return sameAs_; }
 
  private:
   size_t index_;
   std::vector<size_t> replaced_;
+  std::vector<std::string> kept_;
+  std::optional<size_t> sameAs_;
 };
 
 // Copies a group of files whole or not at all: every source and every target is checked before
 // the first byte is copied (the errors of CopyFile; a target must be a file or not there: a
-// folder or anything else is refused with 70), every copy is made beside its target, and only
+// folder or anything else is refused with 70, and so is a target that is the same file as an
+// earlier one's, see SameFile in put_in_place.h), every copy is made beside its target, and only
 // when all are complete are they put in place, in the order given (as PutHeldInPlace does). A
 // target that is a symbolic link stays one: the file it points to gets the copy. A failure
 // leaves every target as it was and nothing beside them, and raises GroupCopyError; one met when
 // a later copy is put in place gives the earlier targets their old text back (kept as
-// PutAllInPlace keeps them; where it cannot, the group is refused before any target is touched).
+// PutAllInPlace keeps them; where it cannot, the group is refused before any target is touched;
+// an old text that then cannot be given back is kept under a name of its own, see kept()).
 // CopyFile is the group of one copy.
 void CopyFilesTogether(const std::vector<FileCopy>& copies);
-
-// ---- the read-only check (write_support.cpp)
-
-// A file the composer protected: its mode has no write bit at all (like the original platform's
-// read-only attribute, this holds for every user, root included), or this user may not write it.
-// A missing file and a folder are not read-only files.
-bool IsReadOnlyFile(const std::string& hostPath);
-
-// ---- the new files written beside their targets (beside_files.cpp)
-
-// Removes the hidden new files in the host folder that writers of this system killed while
-// writing left behind: a file whose name has exactly the form of one (see beside_files.cpp)
-// naming a writer of this boot and of this process's pid and time namespaces, when no process of
-// that id and that start time runs any more. Every other file is kept: those of running writers, of this process, of writers
-// that cannot be seen from here (another machine, a container) and any name that only looks
-// alike.
-void RemoveStaleBesideFiles(const std::string& hostFolder);
 
 // ---- the current folder (current_folder.cpp)
 

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "temp_folder.h"
 #include "write_faults.h"
@@ -56,6 +60,7 @@ class PassTest : public ::testing::Test {
     } catch (const common::ProgramEnd&) {
       return 0;
     } catch (const common::RuntimeError& e) {
+      errorText_ = e.text();
       return e.number();
     }
     ADD_FAILURE() << "the pass returned instead of ending the program";
@@ -68,6 +73,7 @@ class PassTest : public ::testing::Test {
   platform::FakeProgramStarter starter_;
   platform::FakeWindowSystem windows_;
   std::unique_ptr<CompilerWindow> window_;
+  std::string errorText_;  // of the error that ended the last pass
 };
 
 TEST_F(PassTest, DefaultRunWritesListsClosesTheEditorAndStartsTheBatch) {
@@ -208,6 +214,48 @@ TEST_F(PassTest, BuildBWithoutOrchestraFailsInTheListingTwice) {
   EXPECT_EQ(score.rfind(" ;10.12.2026, 08:15:00  -  zweiten Teil", 0), 0u);
   EXPECT_NE(score.find("geschrieben.\r\n ;10.12.2026, 08:15:00  -  zweiten Teil"), std::string::npos);
   EXPECT_NE(score.find("geschrieben.\r\n ;alt\r\n"), std::string::npos);
+}
+
+// Two faults in a row in TalvikTe3's group: the batch is put in place, the score cannot be, and
+// the batch cannot get its old text back. The old text is kept under a name of its own beside
+// the batch, which the next write in the folder does not take for a leftover, and the runtime
+// error keeps its number and names that file. The pass runs in a process of its own that then
+// ends, as a real TalvikTe3 does, so that what it left hidden is a leftover for TalvikTe's pass
+// that follows.
+TEST_F(PassTest, AnOldTextThatCannotBeGivenBackIsKeptAndNamed) {
+  Write("Talvik.ini", kSettings);
+  Write("Tesu.rsz", "ZP 0 1\r\nHT 440 220\r\nLT 0 1000\r\n");
+  Write("cs06b3.bat", "alte Batch 3\r\n");
+  Write("Dozudava.orc", "altes Orchester\r\n");
+  Write("Dozudava.sco", " ;alt\r\n i96   0.00   2\r\n e\r\n");
+  const fs::path message = root_ / "Meldung.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string batch = (Arbeit() / "cs06b3.bat").string();
+    const std::string score = (Arbeit() / "Dozudava.sco").string();
+    int restores = 0;
+    platform::SetWriteFaults([&](platform::WriteStage stage, const std::string& host) {
+      if (stage == platform::WriteStage::Rename && host == score) return EIO;
+      if (stage == platform::WriteStage::Restore && host == batch && ++restores == 1) return EIO;
+      return 0;
+    });
+    const int error = RunPass(BuildSettings::TalvikTe3());
+    std::ofstream(message, std::ios::binary) << errorText_;
+    ::_exit(error);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), common::kDeviceIoError);
+  std::ifstream in(message, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "Fehler beim Lesen/Schreiben auf dem Gerät. Der alte Text von C:\\Arbeit\\cs06b3.bat "
+            "steht in C:\\Arbeit\\cs06b3.bat.alt.");
+
+  ASSERT_EQ(RunPass(BuildSettings::TalvikTe()), 0);
+  EXPECT_EQ(Read("cs06b3.bat.alt"), "alte Batch 3\r\n");
+  EXPECT_EQ(testing_support::BesideLeftovers(Arbeit()), std::vector<std::string>{});
 }
 
 // A tone list whose values fail while the Csound files are written, or a target that cannot be

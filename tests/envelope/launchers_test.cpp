@@ -559,9 +559,10 @@ TEST_F(RestoreTest, LWithATargetThatCannotBeWrittenKeepsBoth) {
 // name (a hard link, else a copy) while the pair is put in place, so a score that cannot be put
 // in place after it leaves both as they were; where it cannot keep a second name at all, the
 // pair is refused before either file is touched. A folder named like either target (with a file of the composer in it)
-// refuses the pair as a single copy onto it does, and stays with its file. When the orchestra's
-// old text cannot be given back, the message says that it is replaced, and the old text stays
-// beside it, hidden.
+// refuses the pair as a single copy onto it does, and stays with its file; so does a score that
+// is a link to the orchestra, and the message names both. When the orchestra's old text cannot
+// be given back, the message says that it is replaced and names the file that keeps the old text
+// beside it, under a name of its own.
 TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
   using platform::WriteStage;
   const std::string orc = (root / "c/Arbeit/Dozudava.orc").string();
@@ -576,9 +577,10 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
     const char* label;
     std::vector<Fault> faults;
     const char* folder;    // a target that is a folder
-    const char* orcAfter;  // and the hidden old text beside it, if any
-    const char* keptBeside;
+    const char* orcAfter;  // and the old text kept in Dozudava.orc.alt, if any
+    const char* kept;
     std::string message;
+    bool scoreLinked = false;  // Dozudava.sco a symbolic link to Dozudava.orc
   } cases[] = {
       {"no exchange, the score not put in place",
        {{WriteStage::Exchange, orc, EINVAL},
@@ -617,7 +619,12 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
        nullptr, "Tesu7 orc", "aktuell orc",
        "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Datenträger voll). "
        "Die Datei c:\\Arbeit\\Dozudava.orc ist schon ersetzt; ihr alter Text konnte nicht "
-       "zurückgeholt werden."},
+       "zurückgeholt werden und steht in c:\\Arbeit\\Dozudava.orc.alt."},
+      {"the score a link to the orchestra", {}, nullptr, "aktuell orc", nullptr,
+       "Die Datei c:\\Arbeit\\Dozudava.sco konnte nicht geschrieben werden (Zugriff verweigert): "
+       "sie ist dieselbe Datei wie c:\\Arbeit\\Dozudava.orc." +
+           both,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -626,6 +633,10 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
     if (c.folder) {
       fs::remove(root / "c/Arbeit" / folder);
       root.Write("c/Arbeit/" + folder + "/Notizen.txt", "vom Komponisten");
+    }
+    if (c.scoreLinked) {
+      fs::remove(root / "c/Arbeit/Dozudava.sco");
+      fs::create_symlink("Dozudava.orc", root / "c/Arbeit/Dozudava.sco");
     }
     platform::SetWriteFaults([&](WriteStage stage, const std::string& host) {
       for (const Fault& f : c.faults)
@@ -644,15 +655,18 @@ TEST_F(RestoreTest, LSaysBothStayOnlyWhenTheyDo) {
     if (c.orcAfter) {
       EXPECT_EQ(ReadArbeit("Dozudava.orc"), c.orcAfter);
     }
-    if (folder != "Dozudava.sco") {
+    if (c.scoreLinked) {
+      EXPECT_TRUE(fs::is_symlink(root / "c/Arbeit/Dozudava.sco"));
+      fs::remove(root / "c/Arbeit/Dozudava.sco");
+    } else if (folder != "Dozudava.sco") {
       EXPECT_EQ(ReadArbeit("Dozudava.sco"), "aktuell sco");
     }
     root.Write("c/Arbeit/Dozudava.sco", "aktuell sco");
-    const std::vector<std::string> beside = testing_support::BesideLeftovers(root / "c/Arbeit");
-    ASSERT_EQ(beside.size(), c.keptBeside ? 1u : 0u);
-    if (c.keptBeside) {
-      EXPECT_EQ(ReadArbeit(beside[0]), c.keptBeside);
-      fs::remove(root / "c/Arbeit" / beside[0]);
+    EXPECT_EQ(testing_support::BesideLeftovers(root / "c/Arbeit"), std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(root / "c/Arbeit/Dozudava.orc.alt"), c.kept != nullptr);
+    if (c.kept) {
+      EXPECT_EQ(ReadArbeit("Dozudava.orc.alt"), c.kept);
+      fs::remove(root / "c/Arbeit/Dozudava.orc.alt");
     }
   }
 }

@@ -6,9 +6,15 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "converter_fixture.h"
 #include "platform/file_table.h"
@@ -344,6 +350,42 @@ TEST_F(SnapshotTest, AWaveCopyOnAFullDiskNamesTheCause) {
                             "C:\\Arbeit\\Dozudava.wav konnte nicht nach c:\\Arbeit\\Tesu42.wav "
                             "kopiert werden (Datenträger voll)."});
   EXPECT_TRUE(KeptFiles().empty());
+}
+
+// A mix line that the disk takes only part of (here a file-size limit a few bytes above the mix
+// file's length, in a child process of its own) leaves the mix file at its old length, byte for
+// byte, so that the message is true; the next keep's line then starts a line of its own.
+TEST_F(SnapshotTest, AMixLineCutShortLeavesTheMixFileAsItWas) {
+  std::string old;
+  for (int k = 0; k < 60; ++k) old += "d:\\Alt\\a" + std::to_string(k) + ".wav" + kMixTail;
+  root.Write("c/Arbeit/mix-ormila.txt", old);
+  const fs::path message = root / "Meldung.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+    const rlim_t size = old.size() + 10;
+    const rlimit limit{size, size};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    window->Csoundstore.Click();
+    {
+      std::ofstream out(message, std::ios::binary);
+      for (const std::string& m : Messages()) out << m;
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(ReadHostFile(message),
+            "Die Zeile für c:\\Arbeit\\Tesu42.wav konnte nicht an C:\\Arbeit\\mix-ormila.txt "
+            "angehängt werden (Fehler beim Lesen/Schreiben auf dem Gerät).");
+  EXPECT_EQ(ReadArbeit("mix-ormila.txt"), old);
+
+  // Tesu42.orc and .sco, which the child kept, are there: the next free number is 43.
+  window->Csoundstore.Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ReadArbeit("mix-ormila.txt"), old + "c:\\Arbeit\\Tesu43.wav" + kMixTail);
 }
 
 TEST_F(SnapshotTest, TheSubmixBatchMatchesItsGoldenFile) {

@@ -1358,6 +1358,69 @@ TEST_F(ProtectedTargetTest, ATargetThatIsNoFileIsRefusedAndStays) {
   fs::remove_all(target);
 }
 
+// Two targets of one group that are one file (the second a symbolic link to the first, or a
+// second hard link of it) are refused before anything is written, as a target that is no file
+// is: 75 for a held group, whose error's text names both, 70 for a group of copies, which names
+// the earlier copy. Both names keep what they were, and nothing is left beside them.
+TEST_F(ProtectedTargetTest, TwoTargetsOfAGroupThatAreOneFileAreRefused) {
+  const fs::path orc = root_ / "c/Arbeit/Dozudava.orc", sco = root_ / "c/Arbeit/Dozudava.sco";
+  root_.Write("c/Arbeit/Eins.txt", "neu orc");
+  root_.Write("c/Arbeit/Zwei.txt", "neu sco");
+  const struct {
+    const char* label;
+    std::function<void()> link;
+  } links[] = {{"symbolic link", [&] { fs::create_symlink("Dozudava.orc", sco); }},
+               {"hard link", [&] { fs::create_hard_link(orc, sco); }}};
+  for (const auto& l : links) {
+    for (const bool copies : {false, true}) {
+      SCOPED_TRACE(std::string(l.label) + (copies ? ", group of copies" : ", held group"));
+      fs::remove(sco);
+      root_.Write("c/Arbeit/Dozudava.orc", "alt orc");
+      l.link();
+      const bool symlink = fs::is_symlink(sco);
+      int error = 0;
+      std::string text;
+      std::optional<size_t> sameAs;
+      try {
+        if (copies) {
+          CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\Dozudava.orc"},
+                             {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\Dozudava.sco"}});
+        } else {
+          files_.OpenOutputReplacing(2, "C:\\Arbeit\\Dozudava.orc");
+          files_.PrintText(2, "neu orc");
+          files_.CloseHeld(2);
+          files_.OpenOutputReplacing(3, "C:\\Arbeit\\Dozudava.sco");
+          files_.PrintText(3, "neu sco");
+          files_.CloseHeld(3);
+          files_.PutHeldInPlace();
+        }
+      } catch (const GroupCopyError& e) {
+        error = e.number();
+        sameAs = e.sameAs();
+      } catch (const common::RuntimeError& e) {
+        error = e.number();
+        text = e.text();
+      }
+      files_.Discard(3);
+      files_.DropHeld();
+      if (copies) {
+        EXPECT_EQ(error, common::kPermissionDenied);
+        EXPECT_EQ(sameAs, std::optional<size_t>(0));
+      } else {
+        EXPECT_EQ(error, common::kPathFileAccessError);
+        EXPECT_EQ(text, "Fehler beim Zugriff auf Pfad/Datei. C:\\Arbeit\\Dozudava.sco ist dieselbe "
+                        "Datei wie C:\\Arbeit\\Dozudava.orc.");
+      }
+      EXPECT_EQ(root_.Read("c/Arbeit/Dozudava.orc"), "alt orc");
+      EXPECT_EQ(fs::is_symlink(sco), symlink);
+      EXPECT_TRUE(fs::equivalent(orc, sco));
+      EXPECT_EQ(Names(root_ / "c/Arbeit"),
+                (std::vector<std::string>{"Dozudava.orc", "Dozudava.sco", "Eins.txt", "Quelle.txt",
+                                          "Zwei.txt"}));
+    }
+  }
+}
+
 // Two targets of one group whose long names agree in all that a new file's name keeps of them
 // get new files of their own: each target gets its own text. And a file that has the name a new
 // file would take is never written over: the new file takes another.
