@@ -24,6 +24,17 @@ using platform_test::ReadHostFile;
 
 const fs::path kExamples = fs::path(ORMILA_SOURCE_DIR) / "examples";
 
+// The example's settings file as the window saves it after box `box` was given a text: line `box`
+// is `line`, the others are as they were, and the counter is now a number.
+std::string SettingsFileWithLine(int box, const std::string& line) {
+  std::string ini = ReadHostFile(kExamples / "Tesu.ini");
+  size_t at = 0;
+  for (int n = 1; n < box; ++n) at = ini.find("\r\n", at) + 2;
+  ini.replace(at, ini.find("\r\n", at) - at, line);
+  ini.replace(ini.rfind("0\r\n"), 1, " 0 ");
+  return ini;
+}
+
 class RunTest : public ConverterTest {
  protected:
   void SetUp() override {
@@ -468,11 +479,7 @@ TEST_F(RunTest, AnEmptiedBoxIsNamedByTheRunAlsoAfterTheNextStart) {
     SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
     SetUp();
     window->Text[c.box]->SetText(c.text);
-    std::string ini = ReadHostFile(kExamples / "Tesu.ini");
-    size_t line = 0;
-    for (int n = 1; n < c.box; ++n) line = ini.find("\r\n", line) + 2;
-    ini.erase(line, ini.find("\r\n", line) - line);
-    ini.replace(ini.rfind("0\r\n"), 1, " 0 ");  // the counter, now a number
+    const std::string ini = SettingsFileWithLine(c.box, "");
     EXPECT_EQ(ReadArbeit("Tesu.ini"), ini) << "line " << c.box << " empty, the others as they were";
     for (const bool restarted : {false, true}) {
       if (restarted) {
@@ -535,11 +542,7 @@ TEST_F(RunTest, ARefusedBoxTextIsRefusedAlsoAfterTheNextStart) {
     SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
     SetUp();
     window->Text[c.box]->SetText(c.text);
-    std::string ini = ReadHostFile(kExamples / "Tesu.ini");
-    size_t line = 0;
-    for (int n = 1; n < c.box; ++n) line = ini.find("\r\n", line) + 2;
-    ini.replace(line, ini.find("\r\n", line) - line, c.stored);
-    ini.replace(ini.rfind("0\r\n"), 1, " 0 ");  // the counter, now a number
+    const std::string ini = SettingsFileWithLine(c.box, c.stored);
     EXPECT_EQ(ReadArbeit("Tesu.ini"), ini);
     std::string written;  // the tone list of the valid value, the same before and after the start
     for (const bool restarted : {false, true}) {
@@ -563,7 +566,9 @@ TEST_F(RunTest, ARefusedBoxTextIsRefusedAlsoAfterTheNextStart) {
       } else {
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(Started(), std::vector<std::string>{"C:\\Arbeit\\VB\\Tesu01\\TalvikTe.exe"});
-        if (restarted) EXPECT_EQ(ReadArbeit("Tesu.rsz"), written);
+        if (restarted) {
+          EXPECT_EQ(ReadArbeit("Tesu.rsz"), written);
+        }
         written = ReadArbeit("Tesu.rsz");
         // The first level, 0.25118864, times 30000 and 2.5.
         EXPECT_NE(written.find("\r\nLT         18839 "), std::string::npos) << written;
