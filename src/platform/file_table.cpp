@@ -308,16 +308,27 @@ void FileTable::PutHeldInPlace() {
   const int err = PutAllInPlace(files, failed, replaced);
   if (err == 0) return;
   // The runtime's error; where an old text could not be given back, its text says where it is.
-  const int number = WriteErrorNumber(err, common::kDeviceIoError);
-  std::string text = common::ErrorText(number);
+  const size_t from = kept_.size();
   for (const NotGivenBack& r : replaced) {
     if (r.kept.empty()) continue;
     const Held& h = held[r.place];
-    if (text.back() != '.') text += '.';
-    text += " Der alte Text von " + h.name + " steht in " +
-            KeptFileName(h.name, h.viaLink, h.target, r.kept) + ".";
+    kept_.push_back({h.name, KeptFileName(h.name, h.viaLink, h.target, r.kept)});
   }
-  throw common::RuntimeError(number, text);
+  throw NamingKeptOldTexts(common::RuntimeError(WriteErrorNumber(err, common::kDeviceIoError)),
+                           from);
+}
+
+common::RuntimeError FileTable::NamingKeptOldTexts(const common::RuntimeError& error,
+                                                   size_t from) const {
+  std::string text = error.text();
+  for (size_t i = from; i < kept_.size(); ++i) {
+    bool keptBefore = false;
+    for (size_t j = 0; j < from; ++j) keptBefore = keptBefore || kept_[j].target == kept_[i].target;
+    if (keptBefore) continue;
+    if (text.back() != '.') text += '.';
+    text += " Der alte Text von " + kept_[i].target + " steht in " + kept_[i].kept + ".";
+  }
+  return common::RuntimeError(error.number(), text);
 }
 
 void FileTable::DropHeld() {

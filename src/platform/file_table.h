@@ -96,6 +96,13 @@ class FileTable {
   void CloseHeld(int number);
   void PutHeldInPlace();
   void DropHeld();
+  // How many old texts failed groups of this table have kept under names of their own so far.
+  size_t KeptOldTextCount() const { return kept_.size(); }
+  // `error` whose text also names the old texts kept since there were `from` of them, each as
+  // PutHeldInPlace names it; a target whose old text was kept before is left out, for the file
+  // kept first holds the older text (a group that fails again keeps the new text of the one
+  // before).
+  common::RuntimeError NamingKeptOldTexts(const common::RuntimeError& error, size_t from) const;
 
  private:
   struct File;
@@ -115,6 +122,11 @@ class FileTable {
     bool viaLink;                        // the name is a link to the target
   };
   std::vector<Held> held_;
+  struct KeptOldText {
+    std::string target;  // as the system named it
+    std::string kept;    // the file that holds its old text, as a message names it
+  };
+  std::vector<KeptOldText> kept_;
 };
 
 // ---- whole files (file_table.cpp)
