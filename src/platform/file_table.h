@@ -76,7 +76,8 @@ class FileTable {
   std::string InputRest(int number);
   // Writes the text and CR LF. A failure of the system while a file is written, flushed, closed
   // or put in place is 61 when the disk is full, 70 when access is denied, else 57. An appended
-  // file whose write, flush or close failed is cut back to the length it had when it was opened.
+  // file whose write, flush or close failed is cut back to the length it had when it was opened
+  // (removed, when the append made it).
   void Print(int number, std::string_view line);
   // Writes the text without a line end (the last line of a file that ends without one).
   void PrintText(int number, std::string_view text);

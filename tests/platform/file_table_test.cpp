@@ -825,6 +825,36 @@ TEST_F(ProtectedTargetTest, TheSystemsErrorIsMappedAlikeWhereverItSurfaces) {
   }
 }
 
+// An append whose write, flush or close fails leaves its file as it was: cut back to its old
+// length, byte for byte, or not there when the append made it.
+TEST_F(ProtectedTargetTest, AnAppendThatFailsLeavesItsFileAsItWas) {
+  const fs::path target = root_ / "c/Arbeit/mix.txt";
+  for (const char* before : {"alt\r\n", static_cast<const char*>(nullptr)}) {
+    for (const auto& [stage, stageName] : {std::pair{WriteStage::Write, "write"},
+                                           std::pair{WriteStage::Flush, "flush"},
+                                           std::pair{WriteStage::Close, "close"}}) {
+      SCOPED_TRACE(std::string(before ? "file there" : "no file") + ", " + stageName);
+      fs::remove(target);
+      if (before) root_.Write("c/Arbeit/mix.txt", before);
+      int error = 0;
+      {
+        InjectedFaults faults(testing_support::FailAt(stage, target.string(), ENOSPC));
+        error = ErrorOf([&] {
+          files_.OpenAppend(3, "C:\\Arbeit\\mix.txt");
+          files_.Print(3, "neu");
+          files_.Close(3);
+        });
+      }
+      files_.Discard(3);
+      EXPECT_EQ(error, common::kDiskFull);
+      EXPECT_EQ(fs::exists(target), before != nullptr);
+      if (before) {
+        EXPECT_EQ(root_.Read("c/Arbeit/mix.txt"), before);
+      }
+    }
+  }
+}
+
 // A group of copies is put in place whole or not at all: a fault at either copy, found before the
 // first byte is copied, met while copying or met when the second is put in place after the first,
 // leaves both targets as they were (a first target that was not there is not there afterwards)
