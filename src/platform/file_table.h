@@ -48,7 +48,7 @@ class FileTable {
   // Errors: 55 number already open, 53 file missing (input), 76 folder missing, 70 no access.
   // Opening for writing refuses a file that is read-only (see IsReadOnlyFile in write_support.h)
   // with 75, as the original platform does, before anything is written; it also removes the
-  // hidden leftovers of writers that were killed in that folder (see RemoveStaleBesideFiles in
+  // hidden leftovers of writers that were killed in that folder (see PrepareWriting in
   // beside_files.h).
   void OpenInput(int number, std::string_view path, Encoding encoding = Encoding::Cp1252);
   void OpenOutput(int number, std::string_view path);
