@@ -84,16 +84,21 @@ void CompilerWindow::Form_Load() {
 
   // 10-14: the writing steps; the first error after an unfired trap runs them once more. A
   // failed step leaves the old batch, orchestra and score as they were, and the message names
-  // the error that failed first.
+  // the error that failed first, and every old text that could not be given back where it is
+  // kept (also one of the second try).
   std::optional<common::RuntimeError> firstError;
+  size_t keptBefore = 0;  // old texts kept under names of their own before the second try
   for (;;) {
     try {
       WritingSteps();
       break;
     } catch (const common::RuntimeError& e) {
       AbandonWritingSteps();
-      if (!firstError) firstError = e;
-      if (trapFired) throw *firstError;
+      if (!firstError) {
+        firstError = e;
+        keptBefore = files.KeptOldTextCount();
+      }
+      if (trapFired) throw files.NamingKeptOldTexts(*firstError, keptBefore);
       trapFired = true;
     }
   }

@@ -268,6 +268,14 @@ int CopyBytes(const fs::path& from, fs::path& to, const fs::path& target) {
   return err;
 }
 
+namespace {
+
+// Removes the hidden new files in the host folder that writers of this system killed while
+// writing left behind: a file whose name has exactly the form of one naming a writer of this
+// boot and of this process's pid and time namespaces, when no process of that id and that start
+// time runs any more. Every other file is kept: those of running writers, of this process, of
+// writers that cannot be seen from here (another machine, a container) and any name that only
+// looks alike.
 void RemoveStaleBesideFiles(const std::string& hostFolder) {
   const std::string system = SystemTag();
   if (system.empty()) return;
@@ -281,6 +289,8 @@ void RemoveStaleBesideFiles(const std::string& hostFolder) {
     if (!Runs(*writer)) RemoveQuietly(it->path());
   }
 }
+
+}  // namespace
 
 void PrepareTarget(const fs::path& host) {
   std::error_code ec;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace platform {
 
@@ -31,16 +30,10 @@ int LinkBeside(const std::filesystem::path& target, std::filesystem::path& made)
 int CopyBytes(const std::filesystem::path& from, std::filesystem::path& to,
               const std::filesystem::path& target);
 
-// Removes the hidden new files in the host folder that writers of this system killed while
-// writing left behind: a file whose name has exactly the form of one (see beside_files.cpp)
-// naming a writer of this boot and of this process's pid and time namespaces, when no process of
-// that id and that start time runs any more. Every other file is kept: those of running writers,
-// of this process, of writers that cannot be seen from here (another machine, a container) and
-// any name that only looks alike.
-void RemoveStaleBesideFiles(const std::string& hostFolder);
-
 // Checks made before a file is written to `host` or copied there: 76 when its folder is
-// missing, 75 for a read-only file. Then the folder is cleared of leftovers of killed writers.
+// missing, 75 for a read-only file. Then the folder is cleared of leftovers of killed writers:
+// the hidden new files whose names name a writer of this boot and of this process's pid and
+// time namespaces that no longer runs (see beside_files.cpp); every other file is kept.
 void PrepareTarget(const std::filesystem::path& host);
 
 // PrepareTarget for an output opened on `host`, which a folder cannot be (75).

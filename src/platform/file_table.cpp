@@ -33,6 +33,7 @@ struct FileTable::File {
   bool viaLink = false;  // output: the path is a link to finalPath
   int appendFd = -1;     // append: a second descriptor, to cut the file back after a failure
   off_t appendFrom = 0;  // append: the length the file had when it was opened
+  bool appendMade = false;  // append: the file was not there and was made when it was opened
   bool failed = false;   // output: a write failed
   bool choosesCode = false;  // output: the code is chosen for the whole text at Close
   std::string pending;       // output that chooses its code: the text so far, UTF-8
@@ -160,7 +161,23 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
   file->name = std::string(path);
   file->viaLink = host != named;
   if (!replacing) {
-    file->out = std::fopen(host.c_str(), mode);
+    if (mode[0] == 'a') {
+      // An append that makes its file knows it, so that a failed one removes it again.
+      int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      file->appendMade = fd >= 0;
+      if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd >= 0) {
+        file->out = ::fdopen(fd, mode);
+        if (!file->out) {
+          const int err = errno;
+          ::close(fd);
+          if (file->appendMade) RemoveQuietly(host);
+          errno = err;
+        }
+      }
+    } else {
+      file->out = std::fopen(host.c_str(), mode);
+    }
     if (!file->out) RaiseOpenError(errno, host);
     if (mode[0] == 'a') {
       // Where a write fails the file is cut back to this length, so that no part of a line
@@ -274,10 +291,16 @@ void FileTable::Close(int number) {
     if (err != 0) RemoveQuietly(f->tempPath);
     else err = PutInPlace(f->tempPath, f->finalPath);
   }
-  // An append that failed, here or at an earlier write, leaves the file as it was.
+  // An append that failed, here or at an earlier write, leaves the file as it was: cut back to
+  // its old length, or not there when the append made it (and its name still names it).
   if (f->appendFd >= 0 && (err != 0 || f->failed)) {
     while (::ftruncate(f->appendFd, f->appendFrom) != 0 && errno == EINTR) {
     }
+    struct stat made, named;
+    if (f->appendMade && ::fstat(f->appendFd, &made) == 0 &&
+        ::stat(f->finalPath.c_str(), &named) == 0 && made.st_dev == named.st_dev &&
+        made.st_ino == named.st_ino)
+      RemoveQuietly(f->finalPath);
   }
   if (err != 0) Raise(WriteErrorNumber(err, common::kDeviceIoError));
 }
@@ -308,16 +331,27 @@ void FileTable::PutHeldInPlace() {
   const int err = PutAllInPlace(files, failed, replaced);
   if (err == 0) return;
   // The runtime's error; where an old text could not be given back, its text says where it is.
-  const int number = WriteErrorNumber(err, common::kDeviceIoError);
-  std::string text = common::ErrorText(number);
+  const size_t from = kept_.size();
   for (const NotGivenBack& r : replaced) {
     if (r.kept.empty()) continue;
     const Held& h = held[r.place];
-    if (text.back() != '.') text += '.';
-    text += " Der alte Text von " + h.name + " steht in " +
-            KeptFileName(h.name, h.viaLink, h.target, r.kept) + ".";
+    kept_.push_back({h.name, KeptFileName(h.name, h.viaLink, h.target, r.kept)});
   }
-  throw common::RuntimeError(number, text);
+  throw NamingKeptOldTexts(common::RuntimeError(WriteErrorNumber(err, common::kDeviceIoError)),
+                           from);
+}
+
+common::RuntimeError FileTable::NamingKeptOldTexts(const common::RuntimeError& error,
+                                                   size_t from) const {
+  std::string text = error.text();
+  for (size_t i = from; i < kept_.size(); ++i) {
+    bool keptBefore = false;
+    for (size_t j = 0; j < from; ++j) keptBefore = keptBefore || kept_[j].target == kept_[i].target;
+    if (keptBefore) continue;
+    if (text.back() != '.') text += '.';
+    text += " Der alte Text von " + kept_[i].target + " steht in " + kept_[i].kept + ".";
+  }
+  return common::RuntimeError(error.number(), text);
 }
 
 void FileTable::DropHeld() {

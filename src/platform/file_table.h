@@ -48,7 +48,7 @@ class FileTable {
   // Errors: 55 number already open, 53 file missing (input), 76 folder missing, 70 no access.
   // Opening for writing refuses a file that is read-only (see IsReadOnlyFile in write_support.h)
   // with 75, as the original platform does, before anything is written; it also removes the
-  // hidden leftovers of writers that were killed in that folder (see RemoveStaleBesideFiles in
+  // hidden leftovers of writers that were killed in that folder (see PrepareWriting in
   // beside_files.h).
   void OpenInput(int number, std::string_view path, Encoding encoding = Encoding::Cp1252);
   void OpenOutput(int number, std::string_view path);
@@ -76,7 +76,8 @@ class FileTable {
   std::string InputRest(int number);
   // Writes the text and CR LF. A failure of the system while a file is written, flushed, closed
   // or put in place is 61 when the disk is full, 70 when access is denied, else 57. An appended
-  // file whose write, flush or close failed is cut back to the length it had when it was opened.
+  // file whose write, flush or close failed is cut back to the length it had when it was opened
+  // (removed, when the append made it).
   void Print(int number, std::string_view line);
   // Writes the text without a line end (the last line of a file that ends without one).
   void PrintText(int number, std::string_view text);
@@ -96,6 +97,13 @@ class FileTable {
   void CloseHeld(int number);
   void PutHeldInPlace();
   void DropHeld();
+  // How many old texts failed groups of this table have kept under names of their own so far.
+  size_t KeptOldTextCount() const { return kept_.size(); }
+  // `error` whose text also names the old texts kept since there were `from` of them, each as
+  // PutHeldInPlace names it; a target whose old text was kept before is left out, for the file
+  // kept first holds the older text (a group that fails again keeps the new text of the one
+  // before).
+  common::RuntimeError NamingKeptOldTexts(const common::RuntimeError& error, size_t from) const;
 
  private:
   struct File;
@@ -115,6 +123,11 @@ class FileTable {
     bool viaLink;                        // the name is a link to the target
   };
   std::vector<Held> held_;
+  struct KeptOldText {
+    std::string target;  // as the system named it
+    std::string kept;    // the file that holds its old text, as a message names it
+  };
+  std::vector<KeptOldText> kept_;
 };
 
 // ---- whole files (file_table.cpp)

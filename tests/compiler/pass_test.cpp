@@ -219,43 +219,60 @@ TEST_F(PassTest, BuildBWithoutOrchestraFailsInTheListingTwice) {
 // Two faults in a row in TalvikTe3's group: the batch is put in place, the score cannot be, and
 // the batch cannot get its old text back. The old text is kept under a name of its own beside
 // the batch, which the next write in the folder does not take for a leftover, and the runtime
-// error keeps its number and names that file. The pass runs in a process of its own that then
-// ends, as a real TalvikTe3 does, so that what it left hidden is a leftover for TalvikTe's pass
-// that follows.
+// error keeps the number of the first error and names that file, also where only the second try
+// of the writing steps met the two faults; where both tries meet them, the second keeps the
+// first try's batch in "cs06b3.bat.alt-1", and the error names the file with the composer's
+// text. Each pass runs in a process of its own that then ends, as a real TalvikTe3 does, so that
+// what it left hidden is a leftover for TalvikTe's pass that follows.
 TEST_F(PassTest, AnOldTextThatCannotBeGivenBackIsKeptAndNamed) {
-  Write("Talvik.ini", kSettings);
-  Write("Tesu.rsz", "ZP 0 1\r\nHT 440 220\r\nLT 0 1000\r\n");
-  Write("cs06b3.bat", "alte Batch 3\r\n");
-  Write("Dozudava.orc", "altes Orchester\r\n");
-  Write("Dozudava.sco", " ;alt\r\n i96   0.00   2\r\n e\r\n");
-  const fs::path message = root_ / "Meldung.txt";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const std::string batch = (Arbeit() / "cs06b3.bat").string();
-    const std::string score = (Arbeit() / "Dozudava.sco").string();
-    int restores = 0;
-    platform::SetWriteFaults([&](platform::WriteStage stage, const std::string& host) {
-      if (stage == platform::WriteStage::Rename && host == score) return EIO;
-      if (stage == platform::WriteStage::Restore && host == batch && ++restores == 1) return EIO;
-      return 0;
-    });
-    const int error = RunPass(BuildSettings::TalvikTe3());
-    std::ofstream(message, std::ios::binary) << errorText_;
-    ::_exit(error);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), common::kDeviceIoError);
-  std::ifstream in(message, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-            "Fehler beim Lesen/Schreiben auf dem Gerät. Der alte Text von C:\\Arbeit\\cs06b3.bat "
-            "steht in C:\\Arbeit\\cs06b3.bat.alt.");
+  const struct {
+    const char* label;
+    int firstFailingRestore, lastFailingRestore;  // of the batch, counted over both tries
+    bool secondKept;                              // cs06b3.bat.alt-1 is there
+  } cases[] = {{"the first try", 1, 1, false},
+               {"the second try", 2, 2, false},
+               {"both tries", 1, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const char* name : {"cs06b3.bat.alt", "cs06b3.bat.alt-1"}) fs::remove(Arbeit() / name);
+    Write("Talvik.ini", kSettings);
+    Write("Tesu.rsz", "ZP 0 1\r\nHT 440 220\r\nLT 0 1000\r\n");
+    Write("cs06b3.bat", "alte Batch 3\r\n");
+    Write("Dozudava.orc", "altes Orchester\r\n");
+    Write("Dozudava.sco", " ;alt\r\n i96   0.00   2\r\n e\r\n");
+    const fs::path message = root_ / "Meldung.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string batch = (Arbeit() / "cs06b3.bat").string();
+      const std::string score = (Arbeit() / "Dozudava.sco").string();
+      int restores = 0;
+      platform::SetWriteFaults([&](platform::WriteStage stage, const std::string& host) {
+        if (stage == platform::WriteStage::Rename && host == score) return EIO;
+        if (stage == platform::WriteStage::Restore && host == batch) {
+          ++restores;
+          if (restores >= c.firstFailingRestore && restores <= c.lastFailingRestore) return EIO;
+        }
+        return 0;
+      });
+      const int error = RunPass(BuildSettings::TalvikTe3());
+      std::ofstream(message, std::ios::binary) << errorText_;
+      ::_exit(error);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), common::kDeviceIoError);
+    std::ifstream in(message, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "Fehler beim Lesen/Schreiben auf dem Gerät. Der alte Text von C:\\Arbeit\\cs06b3.bat "
+              "steht in C:\\Arbeit\\cs06b3.bat.alt.");
+    EXPECT_EQ(Exists("cs06b3.bat.alt-1"), c.secondKept);
 
-  ASSERT_EQ(RunPass(BuildSettings::TalvikTe()), 0);
-  EXPECT_EQ(Read("cs06b3.bat.alt"), "alte Batch 3\r\n");
-  EXPECT_EQ(testing_support::BesideLeftovers(Arbeit()), std::vector<std::string>{});
+    ASSERT_EQ(RunPass(BuildSettings::TalvikTe()), 0);
+    EXPECT_EQ(Read("cs06b3.bat.alt"), "alte Batch 3\r\n");
+    EXPECT_EQ(testing_support::BesideLeftovers(Arbeit()), std::vector<std::string>{});
+  }
 }
 
 // A tone list whose values fail while the Csound files are written, or a target that cannot be

@@ -706,6 +706,25 @@ const Writer kWriters[] = {
     {"copy", [](FileTable&, const std::string& path) { CopyFile("C:\\Arbeit\\Quelle.txt", path); }},
 };
 
+// The two kinds of group, each writing "neu orc" to C:\Arbeit\Dozudava.orc and "neu sco" to
+// C:\Arbeit\Dozudava.sco (the copies from C:\Arbeit\Eins.txt and Zwei.txt), whatever path
+// they are given.
+const Writer kGroups[] = {
+    {"held group",
+     [](FileTable& t, const std::string&) {
+       t.OpenOutputReplacing(2, "C:\\Arbeit\\Dozudava.orc");
+       t.PrintText(2, "neu orc");
+       t.CloseHeld(2);
+       t.OpenOutputReplacing(3, "C:\\Arbeit\\Dozudava.sco");
+       t.PrintText(3, "neu sco");
+       t.CloseHeld(3);
+       t.PutHeldInPlace();
+     }},
+    {"group of copies", [](FileTable&, const std::string&) {
+       CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\Dozudava.orc"},
+                          {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\Dozudava.sco"}});
+     }}};
+
 class ProtectedTargetTest : public testing::Test {
  protected:
   ProtectedTargetTest() : files_(drives_) {
@@ -821,6 +840,36 @@ TEST_F(ProtectedTargetTest, TheSystemsErrorIsMappedAlikeWhereverItSurfaces) {
       }
       EXPECT_EQ(Names(root_ / "c/Arbeit"), (std::vector<std::string>{"Quelle.txt", "Ziel.rsz"}))
           << label;
+    }
+  }
+}
+
+// An append whose write, flush or close fails leaves its file as it was: cut back to its old
+// length, byte for byte, or not there when the append made it.
+TEST_F(ProtectedTargetTest, AnAppendThatFailsLeavesItsFileAsItWas) {
+  const fs::path target = root_ / "c/Arbeit/mix.txt";
+  for (const char* before : {"alt\r\n", static_cast<const char*>(nullptr)}) {
+    for (const auto& [stage, stageName] : {std::pair{WriteStage::Write, "write"},
+                                           std::pair{WriteStage::Flush, "flush"},
+                                           std::pair{WriteStage::Close, "close"}}) {
+      SCOPED_TRACE(std::string(before ? "file there" : "no file") + ", " + stageName);
+      fs::remove(target);
+      if (before) root_.Write("c/Arbeit/mix.txt", before);
+      int error = 0;
+      {
+        InjectedFaults faults(testing_support::FailAt(stage, target.string(), ENOSPC));
+        error = ErrorOf([&] {
+          files_.OpenAppend(3, "C:\\Arbeit\\mix.txt");
+          files_.Print(3, "neu");
+          files_.Close(3);
+        });
+      }
+      files_.Discard(3);
+      EXPECT_EQ(error, common::kDiskFull);
+      EXPECT_EQ(fs::exists(target), before != nullptr);
+      if (before) {
+        EXPECT_EQ(root_.Read("c/Arbeit/mix.txt"), before);
+      }
     }
   }
 }
@@ -1279,22 +1328,7 @@ TEST_F(ProtectedTargetTest, AHeldGroupThatFailsLeavesEveryTargetAsItWas) {
 TEST_F(ProtectedTargetTest, AGroupWhoseTrialExchangeCannotBeUndoneIsRefused) {
   root_.Write("c/Arbeit/Eins.txt", "neu orc");
   root_.Write("c/Arbeit/Zwei.txt", "neu sco");
-  const Writer groups[] = {
-      {"held group",
-       [](FileTable& t, const std::string&) {
-         t.OpenOutputReplacing(2, "C:\\Arbeit\\Dozudava.orc");
-         t.PrintText(2, "neu orc");
-         t.CloseHeld(2);
-         t.OpenOutputReplacing(3, "C:\\Arbeit\\Dozudava.sco");
-         t.PrintText(3, "neu sco");
-         t.CloseHeld(3);
-         t.PutHeldInPlace();
-       }},
-      {"group of copies", [](FileTable&, const std::string&) {
-         CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\Dozudava.orc"},
-                            {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\Dozudava.sco"}});
-       }}};
-  for (const Writer& w : groups) {
+  for (const Writer& w : kGroups) {
     SCOPED_TRACE(w.name);
     root_.Write("c/Arbeit/Dozudava.orc", "alt orc");
     root_.Write("c/Arbeit/Dozudava.sco", "alt sco");
@@ -1372,8 +1406,9 @@ TEST_F(ProtectedTargetTest, TwoTargetsOfAGroupThatAreOneFileAreRefused) {
   } links[] = {{"symbolic link", [&] { fs::create_symlink("Dozudava.orc", sco); }},
                {"hard link", [&] { fs::create_hard_link(orc, sco); }}};
   for (const auto& l : links) {
-    for (const bool copies : {false, true}) {
-      SCOPED_TRACE(std::string(l.label) + (copies ? ", group of copies" : ", held group"));
+    for (const Writer& w : kGroups) {
+      const bool copies = &w == &kGroups[1];
+      SCOPED_TRACE(std::string(l.label) + ", " + w.name);
       fs::remove(sco);
       root_.Write("c/Arbeit/Dozudava.orc", "alt orc");
       l.link();
@@ -1382,18 +1417,7 @@ TEST_F(ProtectedTargetTest, TwoTargetsOfAGroupThatAreOneFileAreRefused) {
       std::string text;
       std::optional<size_t> sameAs;
       try {
-        if (copies) {
-          CopyFilesTogether({{"C:\\Arbeit\\Eins.txt", "C:\\Arbeit\\Dozudava.orc"},
-                             {"C:\\Arbeit\\Zwei.txt", "C:\\Arbeit\\Dozudava.sco"}});
-        } else {
-          files_.OpenOutputReplacing(2, "C:\\Arbeit\\Dozudava.orc");
-          files_.PrintText(2, "neu orc");
-          files_.CloseHeld(2);
-          files_.OpenOutputReplacing(3, "C:\\Arbeit\\Dozudava.sco");
-          files_.PrintText(3, "neu sco");
-          files_.CloseHeld(3);
-          files_.PutHeldInPlace();
-        }
+        w.write(files_, "");
       } catch (const GroupCopyError& e) {
         error = e.number();
         sameAs = e.sameAs();
