@@ -178,7 +178,8 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   // The build is for FOF tones: sine tones in the second part render silent under the head of a
   // score for sine tones, and under that of one for FOF tones the FOF orchestra plays them wrong.
   if (state.Sine == "j") {
-    ShowError("Das Feld \"" + BoxLabel[3]->caption() + "\" steht auf \"j\": " + build +
+    ShowError("Das Feld \"" + BoxLabel[3]->caption() + "\" steht auf \"" + Text[3]->text() +
+              "\": " + build +
               " ist nur für FOF-Töne, mit Sinustönen bliebe der Klang stumm oder falsch. Für "
               "Sinustöne " + writer + " drücken." + nothingDone);
     return false;
@@ -221,10 +222,20 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
               nothingDone);
     return false;
   }
-  if (csound::FirstI96Line(lines) == 0) {
+  const int first = csound::FirstI96Line(lines);
+  if (first == 0) {
     ShowError("Die Partitur " + score + " hat keine Zeile mit \"i96\" in den ersten " +
               std::to_string(csound::kLastI96Position) +
               " Zeichen: dort beginnt der zweite Teil, den " + build + " neu schreibt." + what);
+    return false;
+  }
+  // A score of sine tones begins its second part with the sine tone's sustained voice, above the
+  // sample table: the build would drop both and write FOF notes that the sine orchestra leaves
+  // silent.
+  if (lines[static_cast<size_t>(first - 1)].find("SINUS - Dauerton") != std::string::npos) {
+    ShowError("Die Partitur " + score +
+              " ist eine für Sinustöne (ihre erste Zeile mit \"i96\" ist der SINUS-Dauerton): " +
+              build + " schreibt darunter FOF-Töne, und der Klang bliebe stumm." + what);
     return false;
   }
   return true;

@@ -181,8 +181,10 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
     std::optional<std::string> score;
     bool withEditor;
     std::string message;  // empty: build B is started
-    bool sine = false;    // "j" in "Sinus (ja oder nein)"
+    const char* sine = "n";  // the text in "Sinus (ja oder nein)"
   };
+  // The first "i96" line of a score for sine tones, as "Cso1" writes it.
+  const std::string sineI96 = " i96   0.00   5   0.5   1   ; SINUS - Dauerton, 5 Sekunden lang";
   const Case cases[] = {
       {"no orchestra", false, score(3, i96), true,
        "Die Orchesterdatei C:\\Arbeit\\Dozudava.orc existiert nicht: TalvikTe3 behält das "
@@ -210,7 +212,17 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
        "Das Feld \"Sinus (ja oder nein)\" steht auf \"j\": TalvikTe3 ist nur für FOF-Töne, mit "
        "Sinustönen bliebe der Klang stumm oder falsch. Für Sinustöne \"Cso1\" drücken." +
            nothing,
-       true},
+       "j"},
+      {"sine tones typed as ja", true, score(3, i96), false,
+       "Das Feld \"Sinus (ja oder nein)\" steht auf \"ja\": TalvikTe4 ist nur für FOF-Töne, mit "
+       "Sinustönen bliebe der Klang stumm oder falsch. Für Sinustöne \"Cso1\" drücken." +
+           nothing,
+       "ja"},
+      // FOF tones again, but over the score of a run for sine tones.
+      {"a score for sine tones", true, score(3, sineI96) + score(3, i96), true,
+       "Die Partitur C:\\Arbeit\\Dozudava.sco ist eine für Sinustöne (ihre erste Zeile mit \"i96\" "
+       "ist der SINUS-Dauerton): TalvikTe3 schreibt darunter FOF-Töne, und der Klang bliebe "
+       "stumm. Zuerst \"Cso1\" drücken." + nothing},
   };
   enum Button { Cso2, Var2 };
   for (const Button button : {Cso2, Var2}) {
@@ -219,7 +231,7 @@ TEST_F(RunTest, BuildBsFilesAreCheckedBeforeAnythingIsWritten) {
       SetUp();
       dialogs.messages.clear();
       s().WithAudioEditor = c.withEditor;
-      window->Text[3]->SetText(c.sine ? "j" : "n");
+      window->Text[3]->SetText(c.sine);
       if (button == Var2) {
         window->Command3.Click();  // the run that Var2 writes its values from
         ASSERT_TRUE(Messages().empty());
