@@ -231,7 +231,8 @@ void WriteSineScore(const WriterContext& c) {
   Print(c, kScoreFile, " f1 0 4096 9 1 1 0");
   Print(c, kScoreFile, " f3 0 4096 9 1 1 0");
   Print(c, kScoreFile,
-        " i96   0.00   " + S + "   0.5   1   ; SINUS - Dauerton, " + S + " Sekunden lang");
+        " i96   0.00   " + S + "   0.5   1   ; " + std::string(kSineSustainComment) + ", " + S +
+            " Sekunden lang");
   Empty(c, kScoreFile, 3);
   PrintSampleBlock(c);
   PrintSecondPart(c, times, false);

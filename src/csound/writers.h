@@ -30,6 +30,9 @@ struct WriterContext {
   std::string BatchTag = "c:\\arbeit\\cs06b.bat";
 };
 
+// The comment of the sine score's sustained voice, its first "i96" line: a score for sine tones.
+inline constexpr std::string_view kSineSustainComment = "SINUS - Dauerton";
+
 void WriteSineScore(const WriterContext&);  // prints to file 2
 void WriteFofScore(const WriterContext&);   // file 2
 // The score second part alone (from the "FOF - Dauerton" sustain line to " e"), sine or FOF note

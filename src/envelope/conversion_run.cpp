@@ -158,7 +158,7 @@ bool ConverterWindow::ChosenBuildTakesRange() {
   ShowError("Der Bereich ist zu groß für " + build.name + ": " + std::to_string(points) +
             " Punkte, " + build.name + " nimmt höchstens " +
             std::to_string(build.pointCapacity) +
-            " Punkte. Es wurde nichts geschrieben und nichts gestartet.");
+            " Punkte." + kNothingDone);
   return false;
 }
 
@@ -167,21 +167,20 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   const std::string& build = ChosenCompilerBuild().name;
   const std::string orchestra = state.WorkFolder + "Dozudava.orc";
   const std::string score = state.WorkFolder + "Dozudava.sco";
-  const std::string nothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
   // The run that writes both files anew and can be pressed now: "Cso1"; while it is locked
   // (changed values in memory) "Var1", which writes them from those values, or "n" after a run
   // that stopped before its range was converted (which leaves "Var1" nothing to write).
   const std::string writer = Command3.enabled() ? "\"Cso1\""
                              : state.RangeConverted ? "\"Var1\""
                                                     : "\"n\"";
-  const std::string what = " Zuerst " + writer + " drücken." + nothingDone;
+  const std::string what = " Zuerst " + writer + " drücken." + kNothingDone;
   // The build is for FOF tones: sine tones in the second part render silent under the head of a
   // score for sine tones, and under that of one for FOF tones the FOF orchestra plays them wrong.
   if (state.Sine == "j") {
     ShowError("Das Feld \"" + BoxLabel[3]->caption() + "\" steht auf \"" + Text[3]->text() +
               "\": " + build +
               " ist nur für FOF-Töne, mit Sinustönen bliebe der Klang stumm oder falsch. Für "
-              "Sinustöne " + writer + " drücken." + nothingDone);
+              "Sinustöne " + writer + " drücken." + kNothingDone);
     return false;
   }
   const auto unusable = [](const common::RuntimeError& e) {
@@ -219,7 +218,7 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
               std::to_string(csound::kOldLineCapacity) +
               " Zeilen. " + writer +
               " schreibt sie neu, mit etwa 40 Zeilen mehr, als der Bereich Punkte hat." +
-              nothingDone);
+              kNothingDone);
     return false;
   }
   const int first = csound::FirstI96Line(lines);
@@ -232,7 +231,8 @@ bool ConverterWindow::ChosenBuildFindsItsFiles() {
   // A score of sine tones begins its second part with the sine tone's sustained voice, above the
   // sample table: the build would drop both and write FOF notes that the sine orchestra leaves
   // silent.
-  if (lines[static_cast<size_t>(first - 1)].find("SINUS - Dauerton") != std::string::npos) {
+  if (lines[static_cast<size_t>(first - 1)].find(csound::kSineSustainComment) !=
+      std::string::npos) {
     ShowError("Die Partitur " + score +
               " ist eine für Sinustöne (ihre erste Zeile mit \"i96\" ist der SINUS-Dauerton): " +
               build + " schreibt darunter FOF-Töne, und der Klang bliebe stumm." + what);

@@ -234,6 +234,9 @@ class ConverterWindow {
 
   // Shows a message box titled "FEHLER" with an OK button.
   void ShowError(const std::string& text);
+  // The closing sentence of a message about a run that stopped before it wrote or started
+  // anything.
+  static constexpr const char* kNothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
   // How many such messages the window has shown (a step that calls another can tell whether
   // that one has reported its failure already).
   int ErrorsShown() const { return errorsShown_; }

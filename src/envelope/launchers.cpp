@@ -341,12 +341,10 @@ void ConverterWindow::Command15_Click() {
     // Only when both are as they were does the message say so; an old text that could not be
     // given back is named where it stands.
     if (e.replaced().empty()) message += " Dozudava.orc und Dozudava.sco bleiben, wie sie sind.";
-    for (size_t k = 0; k < e.replaced().size(); ++k) {
-      const std::string& kept = k < e.kept().size() ? e.kept()[k] : std::string();
-      message += " Die Datei " + copies[e.replaced()[k]].target +
+    for (const platform::GroupCopyError::Replaced& r : e.replaced())
+      message += " Die Datei " + copies[r.index].target +
                  " ist schon ersetzt; ihr alter Text konnte nicht zurückgeholt werden" +
-                 (kept.empty() ? "." : " und steht in " + kept + ".");
-    }
+                 (r.kept.empty() ? "." : " und steht in " + r.kept + ".");
     ShowError(message);
   }
 }

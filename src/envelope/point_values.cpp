@@ -62,18 +62,21 @@ std::string LinePlace(const ConverterState& s, long number) {
          s.ProjectPath;
 }
 
+// A project line as a message quotes it: without its leading blanks.
+std::string WithoutLeadingBlanks(const std::string& line) {
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
 // The beginning of a project line as a message quotes it: without its leading blanks, its first
 // 60 characters, and " ..." where it goes on.
 std::string LineBeginning(const std::string& line) {
-  std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+  std::string text = WithoutLeadingBlanks(line);
   const size_t cut = ByteLimit(text, 60);
   if (cut >= text.size()) return text;
   text.resize(cut);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text + " ...";
 }
-
-const char* const kNothingDone = " Es wurde nichts geschrieben und nichts gestartet.";
 
 // Keep rule: while the variation editor's values are shown (InfoPage not 0 and VariationActive),
 // a value read from the project does not replace the working value.
@@ -123,7 +126,7 @@ double ConverterWindow::ProjectNumber(std::string_view field, const std::string&
     std::string value(field);
     while (!value.empty() && value.back() == ' ') value.pop_back();
     ShowError(LinePlace(s, LineNumberOf(s, lineText)) + " enthält eine zu große Zahl (" + value +
-              "): " + lineText.substr(std::min(lineText.find_first_not_of(' '), lineText.size())));
+              "): " + WithoutLeadingBlanks(lineText));
   }
   s.ValueTooLarge = true;
   return 0;

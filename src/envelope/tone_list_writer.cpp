@@ -171,7 +171,7 @@ bool ConverterWindow::ToneListValuesFit(const std::string& opening) {
   const std::string tooWide = ValueTooWideForToneList();
   if (tooWide.empty()) return true;
   ShowError(opening + " in seine Spalte der Tonverlaufsliste (höchstens 11 Zeichen): " + tooWide +
-            ". Es wurde nichts geschrieben und nichts gestartet.");
+            "." + kNothingDone);
   return false;
 }
 

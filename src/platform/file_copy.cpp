@@ -26,10 +26,10 @@ struct HostCopy {
 };
 
 // The runtime error of copy `index` of a group for the system error `err`.
-[[noreturn]] void RaiseCopyError(int err, size_t index, std::vector<size_t> replaced = {},
-                                 std::vector<std::string> kept = {}) {
+[[noreturn]] void RaiseCopyError(int err, size_t index,
+                                 std::vector<GroupCopyError::Replaced> replaced = {}) {
   throw GroupCopyError(common::RuntimeError(WriteErrorNumber(err, common::kPermissionDenied)),
-                       index, std::move(replaced), std::move(kept));
+                       index, std::move(replaced));
 }
 
 // The source and the target of a copy checked before anything is copied: 53 or 76 for the
@@ -65,7 +65,7 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
     // earlier's, and a group that fails could not give both their old texts back.
     for (const HostCopy& earlier : host)
       if (SameFile(earlier.to, to))
-        throw GroupCopyError(common::RuntimeError(common::kPermissionDenied), i, {}, {},
+        throw GroupCopyError(common::RuntimeError(common::kPermissionDenied), i, {},
                              earlier.place);
     host.push_back({from, to, i, to != named});
   }
@@ -81,16 +81,14 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies) {
   size_t failed = 0;
   std::vector<NotGivenBack> notGivenBack;
   if (const int err = PutAllInPlace(made, failed, notGivenBack)) {
-    std::vector<size_t> replaced;
-    std::vector<std::string> kept;
+    std::vector<GroupCopyError::Replaced> replaced;
     for (const NotGivenBack& r : notGivenBack) {
       const HostCopy& c = host[r.place];
-      replaced.push_back(c.place);
-      kept.push_back(r.kept.empty() ? std::string()
-                                    : KeptFileName(copies[c.place].target, c.viaLink, c.to,
-                                                   r.kept));
+      replaced.push_back({c.place, r.kept.empty() ? std::string()
+                                                  : KeptFileName(copies[c.place].target,
+                                                                 c.viaLink, c.to, r.kept)});
     }
-    RaiseCopyError(err, host[failed].place, std::move(replaced), std::move(kept));
+    RaiseCopyError(err, host[failed].place, std::move(replaced));
   }
 }
 

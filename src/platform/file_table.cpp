@@ -161,33 +161,28 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
   file->name = std::string(path);
   file->viaLink = host != named;
   if (!replacing) {
-    if (mode[0] == 'a') {
-      // An append that makes its file knows it, so that a failed one removes it again.
-      int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      file->appendMade = fd >= 0;
-      if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-      if (fd >= 0) {
-        file->out = ::fdopen(fd, mode);
-        if (!file->out) {
-          const int err = errno;
-          ::close(fd);
-          if (file->appendMade) RemoveQuietly(host);
-          errno = err;
-        }
-      }
-    } else {
+    if (mode[0] != 'a') {
       file->out = std::fopen(host.c_str(), mode);
+      if (!file->out) RaiseOpenError(errno, host);
+      files_[number] = std::move(file);
+      return;
+    }
+    // An append that makes its file knows it, so that a failed one removes it again; one that
+    // fails is cut back to the length the file had, so that no part of a line stays at its end.
+    int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file->appendMade = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0 && !(file->out = ::fdopen(fd, mode))) {
+      const int err = errno;
+      ::close(fd);
+      if (file->appendMade) RemoveQuietly(host);
+      errno = err;
     }
     if (!file->out) RaiseOpenError(errno, host);
-    if (mode[0] == 'a') {
-      // Where a write fails the file is cut back to this length, so that no part of a line
-      // stays at its end.
-      struct stat st;
-      const int fd = ::fileno(file->out);
-      if (::fstat(fd, &st) == 0) {
-        file->appendFrom = st.st_size;
-        file->appendFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      }
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+      file->appendFrom = st.st_size;
+      file->appendFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     }
     files_[number] = std::move(file);
     return;

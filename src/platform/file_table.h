@@ -153,29 +153,29 @@ struct FileCopy {
 };
 
 // The error of a group of copies, which copy of the group (its place in the list) it met, and
-// the copies before it whose targets could not get their old text back when it failed (their
-// places; normally none, for every target is as it was), with the names of the files that hold
-// their old texts now (in the same order; "" for a target that was not there before). A copy
-// refused because its target is the same file as an earlier one's names that one (`sameAs`).
+// the copies before it whose targets could not get their old text back when it failed (normally
+// none, for every target is as it was): each one's place and the name of the file that holds its
+// old text now ("" for a target that was not there before). A copy refused because its target is
+// the same file as an earlier one's names that one (`sameAs`).
 class GroupCopyError : public common::RuntimeError {
  public:
+  struct Replaced {
+    size_t index;      // the copy's place in the list
+    std::string kept;  // the file that holds the target's old text, as a message names it
+  };
   GroupCopyError(const common::RuntimeError& error, size_t index,
-                 std::vector<size_t> replaced = {}, std::vector<std::string> kept = {},
-                 std::optional<size_t> sameAs = std::nullopt)
+                 std::vector<Replaced> replaced = {}, std::optional<size_t> sameAs = std::nullopt)
       : common::RuntimeError(error),
         index_(index),
         replaced_(std::move(replaced)),
-        kept_(std::move(kept)),
         sameAs_(sameAs) {}
   size_t index() const { return index_; }
-  const std::vector<size_t>& replaced() const { return replaced_; }
-  const std::vector<std::string>& kept() const { return kept_; }
+  const std::vector<Replaced>& replaced() const { return replaced_; }
   std::optional<size_t> sameAs() const { return sameAs_; }
 
  private:
   size_t index_;
-  std::vector<size_t> replaced_;
-  std::vector<std::string> kept_;
+  std::vector<Replaced> replaced_;
   std::optional<size_t> sameAs_;
 };
 
@@ -188,7 +188,7 @@ class GroupCopyError : public common::RuntimeError {
 // leaves every target as it was and nothing beside them, and raises GroupCopyError; one met when
 // a later copy is put in place gives the earlier targets their old text back (kept as
 // PutAllInPlace keeps them; where it cannot, the group is refused before any target is touched;
-// an old text that then cannot be given back is kept under a name of its own, see kept()).
+// an old text that then cannot be given back is kept under a name of its own, see replaced()).
 // CopyFile is the group of one copy.
 void CopyFilesTogether(const std::vector<FileCopy>& copies);
 
