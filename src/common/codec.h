@@ -22,6 +22,9 @@ std::string BytesAsCp1252Text(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
 
+// The UTF-8 byte-order mark, which a reader of UTF-8 text drops.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The bytes of a text for a file that holds names in any script, read back by Utf8OrCp1252ToUtf8
 // to the same text: its Windows-1252 form when every character has a place there and that form is
 // not valid UTF-8 (or is plain ASCII), else the UTF-8 text itself (with one more byte-order mark

@@ -142,7 +142,7 @@ void FileTable::OpenInput(int number, std::string_view path, Encoding encoding) 
   size_t start = 0;
   if (encoding == Encoding::Utf8OrCp1252 && common::IsValidUtf8(file->data)) {
     file->utf8 = true;
-    if (file->data.starts_with("\xEF\xBB\xBF")) start = 3;
+    if (file->data.starts_with(common::kByteOrderMark)) start = common::kByteOrderMark.size();
   }
   file->lines = LineScanner(file->data, start);
   files_[number] = std::move(file);
@@ -199,7 +199,7 @@ void FileTable::OpenWriting(int number, std::string_view path, const char* mode,
                                      ".");
   int fd = -1;
   if (const int err = CreateBesideFile(host, 0666, fd, file->tempPath))
-    RaiseOpenError(err, BesidePath(host));
+    RaiseOpenError(err, host);  // the folder of the new file is that of its target
   file->out = ::fdopen(fd, mode);
   if (!file->out) {
     const int err = errno;
